@@ -1,0 +1,81 @@
+#include "catalogue/PrepareLetterList.h"
+
+#include "data/GameEntry.h"
+
+namespace catalogue {
+namespace {
+
+/// The game name a list key stands for and its entry, with the key's disk digit
+/// (0 when the key is taken whole).
+struct KeyLookup {
+    std::string name;
+    std::string entry;
+    int disk = 0;
+};
+
+KeyLookup LookUpKey(const data::IniStore& game_db, const std::string& section_letter, const std::string& key)
+{
+    const char last = key.empty() ? '\0' : key.back();
+    if (last < '1' || last > '4')
+        return {key, game_db.ReadValue(section_letter, key, "0"), 0};
+
+    // A single-disk game whose name ends in 1..4 ("1943") is found under its whole
+    // name; every other key ending in 1..4 is a disk key.
+    std::string whole_entry = game_db.ReadValue(section_letter, key, "0");
+    if (data::DiskCount(whole_entry) == 1)
+        return {key, std::move(whole_entry), 0};
+    std::string name = key.substr(0, key.size() - 1);
+    std::string entry = game_db.ReadValue(section_letter, name, "0");
+    return {std::move(name), std::move(entry), last - '0'};
+}
+
+}  // namespace
+
+std::string SummaryLine(int listed_games, const std::string& supported_games)
+{
+    return "YOU have " + std::to_string(listed_games) + " of " + supported_games +
+           " supportet games (if a game checked = you can play it) !";
+}
+
+void PrepareLetterList(Form& form, platform::CheckListBox& list, const std::string& section_letter)
+{
+    const data::IniStore& game_db = *form.state.game_db;
+    for (int index = list.Count() - 1; index >= 0; --index) {
+        const KeyLookup lookup = LookUpKey(game_db, section_letter, list.Text(index));
+        const int disks = data::DiskCount(lookup.entry);
+        if (disks > 0 && data::ParseDecimal(data::ConfigNumber(lookup.entry)) > 0)
+            list.SetChecked(index, true);
+        if (disks < 2 || lookup.disk == 0 || lookup.disk > disks)
+            continue;
+        if (lookup.disk == disks)
+            list.SetText(index, lookup.name);
+        else
+            list.Delete(index);
+    }
+
+    int listed = 0;
+    for (const LetterPageControls& page : form.controls.pages)
+        listed += page.list->Count();
+    const std::string supported = game_db.ReadValue("ROMS", "ROMS", "");
+    form.controls.label1->SetText(SummaryLine(listed, supported));
+}
+
+void FillLetterLists(Form& form)
+{
+    for (std::size_t page = 0; page < LETTER_PAGE_COUNT; ++page) {
+        platform::CheckListBox& list = *form.controls.pages[page].list;
+        list.Clear();
+        // The collection's sections are read as "#", "a" .. "z"; the lookup ignores case.
+        const std::string section = page == 0 ? std::string("#") : std::string(1, static_cast<char>('a' + page - 1));
+        for (const std::string& key : form.state.collection->ListKeys(section))
+            list.Add(key);
+    }
+}
+
+void PrepareAllLetterLists(Form& form)
+{
+    for (const char* section : PREPARE_ORDER)
+        PrepareLetterList(form, *form.controls.pages[PageOfSection(section)].list, section);
+}
+
+}  // namespace catalogue

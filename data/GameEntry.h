@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace data {
+
+/// Names of the files that lie in the program folder.
+inline constexpr const char* GAME_DATABASE_FILE = "zarvo.dat";
+inline constexpr const char* COLLECTION_FILE = "zarvo.sav";
+
+/// The number of disks a game entry describes by its length (15, 29, 41, 53 give
+/// 1 to 4); 0 for any other length, which is no valid entry.
+int DiskCount(const std::string& entry);
+
+/// Characters 9 and 10 of an entry: its configuration number; fewer or none when
+/// the entry is shorter.
+std::string ConfigNumber(const std::string& entry);
+
+/// The picture id: the last five characters, or the whole entry when shorter.
+std::string PictureId(const std::string& entry);
+
+/// The collection key of disk `disk` (1 to 4) of a multi-disk game.
+std::string DiskKey(const std::string& game_name, int disk);
+
+/// The section a game is recorded under: "#" when the name begins with a decimal
+/// digit, otherwise its first character unchanged; empty for an empty name.
+std::string SectionLetter(const std::string& game_name);
+
+/// A disk location that points into a zip archive: entry file name "*" archive path.
+struct ArchiveReference {
+    std::string entry_name;
+    std::string archive_path;
+};
+
+/// Splits a disk location at its first "*"; nothing when it holds none.
+std::optional<ArchiveReference> SplitArchiveReference(const std::string& location);
+
+/// The decimal value of `text` as the catalogue and launcher read configuration
+/// numbers. Throws std::invalid_argument with a message naming the text when it is
+/// not a decimal number.
+int ParseDecimal(const std::string& text);
+
+}  // namespace data

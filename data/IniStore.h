@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace data {
+
+/// An INI file held whole in memory: the game database and the collection file.
+///
+/// Reading: lines end at LF (a CR anywhere is dropped), empty lines are dropped, a
+/// line beginning with 0x1A ends the file, "[name]" opens a section, a section
+/// name seen before (compared without case) drops the lines up to the next new
+/// header, and lines before the first header are dropped. Every other line is kept
+/// verbatim. Texts are byte strings; names are compared without case in ASCII.
+class IniStore {
+public:
+    /// Reads the file at `path`; a missing file gives an empty store.
+    /// Throws platform::IoError when the file exists but cannot be read.
+    explicit IniStore(std::string path);
+    /// Saves a changed store. Prefer Close(), which reports a failed save.
+    ~IniStore();
+
+    IniStore(const IniStore&) = delete;
+    IniStore& operator=(const IniStore&) = delete;
+
+    /// The value of the first line of `section` (exact name) whose name part equals
+    /// `key` without case: the text after that line's first "="; `fallback` when the
+    /// section or the key is missing.
+    std::string ReadValue(const std::string& section, const std::string& key,
+                          const std::string& fallback) const;
+    /// The name parts of the lines of the first section named `section` without
+    /// case, in file order; a line without "=" gives the empty text.
+    std::vector<std::string> ListKeys(const std::string& section) const;
+    /// Appends every section that has lines to `out`: "[name]", its lines, one empty line.
+    void ListAllLines(std::vector<std::string>& out) const;
+    /// Replaces the line of `key` in `section` (exact name) in place, or appends it
+    /// to the section, which is appended as the last one when missing.
+    void WriteValue(const std::string& section, const std::string& key, const std::string& value);
+    /// Rewrites the file when the store changed, lines ending in CR LF. The file is
+    /// replaced atomically: on failure it keeps its previous content and
+    /// platform::IoError names the file and the reason.
+    void Save();
+    /// Drops the content without saving and reads the file at `path`.
+    void Reload(const std::string& path);
+    /// Saves a changed store and releases it; later calls do nothing.
+    void Close();
+
+    bool Changed() const { return m_changed; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    struct Section {
+        std::string name;
+        std::vector<std::string> lines;
+    };
+
+    void Load();
+    const Section* FindSectionExact(const std::string& name) const;
+    std::string Serialise() const;
+
+    std::string m_path;
+    std::vector<Section> m_sections;
+    bool m_changed = false;
+    bool m_closed = false;
+};
+
+/// Whether two byte strings are equal when ASCII letters are compared without case.
+bool EqualsIgnoreCase(const std::string& a, const std::string& b);
+
+}  // namespace data

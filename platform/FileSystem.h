@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// One entry of a folder listing.
+struct FolderEntry {
+    std::string name;
+    bool is_folder = false;  ///< a folder, or a link to one
+    bool is_link = false;    ///< a symbolic link
+};
+
+/// A file opened for reading raw bytes.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+
+    /// Reads up to `size` bytes; returns how many, 0 at the end. Throws IoError.
+    virtual std::size_t Read(unsigned char* buffer, std::size_t size) = 0;
+};
+
+/// The file-system operations the logic needs besides the INI files.
+/// Paths are byte strings, used exactly as given.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    /// Whether `path` names an existing plain file (a link to one counts).
+    virtual bool IsFile(const std::string& path) = 0;
+    /// Whether `path` names an existing folder.
+    virtual bool IsFolder(const std::string& path) = 0;
+    /// Creates one folder level; failures are not reported.
+    virtual void CreateFolder(const std::string& path) = 0;
+    /// Deletes a plain file; returns false when it could not (failures not reported).
+    virtual bool DeleteFile(const std::string& path) = 0;
+    /// The entries of a folder ("." and ".." left out), in the file system's order;
+    /// empty when the folder cannot be listed.
+    virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+    /// Identity of a folder (device and inode), for spotting link cycles; empty when unknown.
+    virtual std::string FolderIdentity(const std::string& folder) = 0;
+    /// Opens a file for reading. Throws IoError naming the file and the reason.
+    virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
+};
+
+}  // namespace platform

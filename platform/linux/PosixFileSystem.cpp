@@ -1,0 +1,115 @@
+#include "platform/linux/PosixFileSystem.h"
+
+#include "platform/IoError.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::linux_desktop {
+namespace {
+
+class PosixInputFile : public InputFile {
+public:
+    PosixInputFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixInputFile() override { ::close(m_fd); }
+
+    std::size_t Read(unsigned char* buffer, std::size_t size) override
+    {
+        std::size_t total = 0;
+        while (total < size) {
+            const ssize_t got = ::read(m_fd, buffer + total, size - total);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw MakeIoError("read", m_path, errno);
+            }
+            if (got == 0)
+                break;
+            total += static_cast<std::size_t>(got);
+        }
+        return total;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+}  // namespace
+
+bool PosixFileSystem::IsFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PosixFileSystem::IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void PosixFileSystem::CreateFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0777);
+}
+
+bool PosixFileSystem::DeleteFile(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return entries;
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        FolderEntry entry;
+        entry.name = name;
+        struct stat link_info {};
+        if (::lstat((prefix + name).c_str(), &link_info) != 0)
+            continue;  // vanished during the walk
+        entry.is_link = S_ISLNK(link_info.st_mode);
+        if (entry.is_link) {
+            struct stat target_info {};
+            entry.is_folder = ::stat((prefix + name).c_str(), &target_info) == 0 && S_ISDIR(target_info.st_mode);
+        } else {
+            entry.is_folder = S_ISDIR(link_info.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+std::string PosixFileSystem::FolderIdentity(const std::string& folder)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw MakeIoError("open", path, errno);
+    return std::make_unique<PosixInputFile>(fd, path);
+}
+
+}  // namespace platform::linux_desktop

@@ -1,0 +1,158 @@
+#include "data/IniStore.h"
+#include "platform/IoError.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using data::IniStore;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+namespace {
+
+std::vector<std::string> AllLines(const IniStore& store)
+{
+    std::vector<std::string> lines;
+    store.ListAllLines(lines);
+    return lines;
+}
+
+}  // namespace
+
+TEST(IniStoreTest, ReadingFollowsTheFileSyntax)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"CR LF, LF and stray CR", "[A]\r\nAlpha=1\nBe\rta=2\r\n", {"[A]", "Alpha=1", "Beta=2", ""}},
+        {"empty lines dropped", "\r\n[A]\r\n\r\n\r\nx=1\r\n\r\n", {"[A]", "x=1", ""}},
+        {"0x1A ends the file", "[A]\r\nx=1\r\n\x1A tail\r\ny=2\r\n", {"[A]", "x=1", ""}},
+        {"lines before the first header dropped", "orphan=1\r\n[A]\r\nx=1\r\n", {"[A]", "x=1", ""}},
+        {"repeated section (any case) drops its lines", "[A]\r\nx=1\r\n[a]\r\ny=2\r\n[B]\r\nz=3\r\n",
+         {"[A]", "x=1", "", "[B]", "z=3", ""}},
+        {"empty sections are not listed", "[A]\r\n[B]\r\nz=3\r\n", {"[B]", "z=3", ""}},
+        {"lines kept verbatim", "[A]\r\n ; note = x \r\nname=a=b \r\n", {"[A]", " ; note = x ", "name=a=b ", ""}},
+        {"no final line end", "[ROMS]\r\nROMS=42", {"[ROMS]", "ROMS=42", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WriteFile(folder.Path() + "f.ini", c.content);
+        IniStore store(folder.Path() + "f.ini");
+        EXPECT_EQ(AllLines(store), c.lines);
+    }
+}
+
+TEST(IniStoreTest, LookupsFollowTheirOwnCaseRules)
+{
+    TempFolder folder;
+    WriteFile(folder.Path() + "f.ini", "[A]\r\nAlpha=0123ABCD0100042\r\nalpha=second\r\nbare\r\nEq=a=b\r\n[B]\r\nBeta=1\r\n");
+    IniStore store(folder.Path() + "f.ini");
+
+    EXPECT_EQ(store.ReadValue("A", "ALPHA", "0"), "0123ABCD0100042");  // key without case, first match
+    EXPECT_EQ(store.ReadValue("a", "Alpha", "0"), "0");                // section by exact name
+    EXPECT_EQ(store.ReadValue("A", "Eq", ""), "a=b");                  // text after the first "="
+    EXPECT_EQ(store.ReadValue("A", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(store.ReadValue("C", "Beta", "dflt"), "dflt");
+    EXPECT_EQ(store.ListKeys("a"), (std::vector<std::string>{"Alpha", "alpha", "bare", "Eq"}));
+    EXPECT_TRUE(store.ListKeys("Z").empty());
+}
+
+TEST(IniStoreTest, WriteValueReplacesAppendsAndSavesOnlyWhenChanged)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "zarvo.sav";
+    WriteFile(path, "[A]\nAlpha=old\nBeta=b\n");
+    IniStore store(path);
+
+    store.WriteValue("A", "Alpha", "old");  // same text: nothing changes, nothing is written
+    EXPECT_FALSE(store.Changed());
+    store.Save();
+    EXPECT_EQ(ReadFile(path), "[A]\nAlpha=old\nBeta=b\n");
+
+    store.WriteValue("A", "ALPHA", "new");  // key matched without case, replaced in place under the new text
+    store.WriteValue("A", "Gamma", "g");    // appended to its section
+    store.WriteValue("#", "1943", "/x.adf");  // new last section
+    store.WriteValue("a", "lower", "l");    // sections match exactly: another new one
+    EXPECT_TRUE(store.Changed());
+    store.Save();
+    EXPECT_FALSE(store.Changed());
+    EXPECT_EQ(ReadFile(path),
+              "[A]\r\nALPHA=new\r\nBeta=b\r\nGamma=g\r\n\r\n[#]\r\n1943=/x.adf\r\n\r\n[a]\r\nlower=l\r\n\r\n");
+
+    IniStore reread(path);  // the case-twin section is dropped on reading, as in any INI file
+    EXPECT_EQ(reread.ReadValue("#", "1943", ""), "/x.adf");
+    EXPECT_EQ(reread.ListKeys("a"), (std::vector<std::string>{"ALPHA", "Beta", "Gamma"}));
+}
+
+TEST(IniStoreTest, MissingFileIsEmptyAndReloadDropsUnsavedContent)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "zarvo.sav";
+    IniStore store(path);
+    EXPECT_TRUE(AllLines(store).empty());
+    store.WriteValue("A", "x", "1");
+    store.Reload(path);
+    EXPECT_FALSE(store.Changed());
+    EXPECT_TRUE(AllLines(store).empty());
+    store.Close();
+    EXPECT_FALSE(testing_support::Exists(path));
+}
+
+TEST(IniStoreTest, CloseAndDestructionSaveAChangedStore)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "zarvo.sav";
+    {
+        IniStore store(path);
+        store.WriteValue("B", "Beta", "1");
+    }
+    EXPECT_EQ(ReadFile(path), "[B]\r\nBeta=1\r\n\r\n");
+    IniStore store(path);
+    store.WriteValue("B", "Beta", "2");
+    store.Close();
+    EXPECT_EQ(ReadFile(path), "[B]\r\nBeta=2\r\n\r\n");
+}
+
+TEST(IniStoreTest, FailedSaveKeepsTheOldFileAndNamesIt)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "zarvo.sav";
+    WriteFile(path, "[A]\r\nAlpha=1\r\n\r\n");
+    IniStore store(path);
+    store.WriteValue("A", "Alpha", "2");
+
+    // Replace the file by a folder: neither the temporary file's rename nor any
+    // write can touch it, whoever runs the test (root ignores read-only folders).
+    const std::string moved = folder.Path() + "moved.sav";
+    std::filesystem::rename(path, moved);
+    std::filesystem::create_directory(path);
+    std::filesystem::create_directory(path + "/keep");
+    try {
+        store.Save();
+        FAIL() << "Save must fail";
+    } catch (const platform::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(store.Changed());
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/keep"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);  // no temporary left
+
+    std::filesystem::remove_all(path);
+    std::filesystem::rename(moved, path);
+    store.Save();
+    EXPECT_EQ(ReadFile(path), "[A]\r\nAlpha=2\r\n\r\n");
+}
+
+TEST(IniStoreTest, UnreadableFileRaisesAnError)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() + "zarvo.dat");  // exists, cannot be read as a file
+    EXPECT_THROW(IniStore(folder.Path() + "zarvo.dat"), platform::IoError);
+}
