@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the program need,
+# and only those that are missing. Runs apt-get as root, or through sudo otherwise.
+set -euo pipefail
+
+PACKAGES=(
+    # compiler and build
+    cmake g++ make pkg-config
+    # libraries of the program
+    qt6-base-dev libzip-dev libjpeg62-turbo-dev libturbojpeg0-dev libisal-dev libx11-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev python3
+    # real tools that make test fixtures: archives, JPEGs
+    zip unzip p7zip-full imagemagick libjpeg-turbo-progs
+    # the desktop the end-to-end tests drive: X server, input, screenshots, file associations
+    xvfb xauth xdotool x11-utils xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
+    # fonts the window draws with
+    fonts-dejavu-core fonts-liberation
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "These Debian packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
