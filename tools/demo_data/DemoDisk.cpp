@@ -1,0 +1,70 @@
+#include "tools/demo_data/DemoDisk.h"
+
+#include <isa-l/crc.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace tools {
+
+namespace {
+
+constexpr std::size_t TRACK_SIZE = 11 * 512;
+constexpr std::size_t NOISE_BEGIN = 2 * 512;
+constexpr std::size_t NOISE_SIZE = 8 * 1024;
+
+// FNV-1a, to seed the noise from the name and the disk number.
+std::uint64_t Seed(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash ? hash : 1;
+}
+
+void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, const std::string& text)
+{
+    std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks)
+{
+    std::vector<std::uint8_t> bytes(ADF_SIZE, 0);
+    Put(bytes, 0, std::string("DOS\0", 4));
+    const std::string label = "ZARVO DEMO DISK|" + game_name + "|" + std::to_string(disk) + "/" + std::to_string(disks);
+    Put(bytes, 16, label);
+
+    // xorshift64: cheap, deterministic noise that makes each image's CRC its own.
+    std::uint64_t state = Seed(label);
+    for (std::size_t i = 0; i < NOISE_SIZE; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        bytes[NOISE_BEGIN + i] = static_cast<std::uint8_t>(state >> 56);
+    }
+
+    for (std::size_t track = 2; track < ADF_SIZE / TRACK_SIZE; ++track) {
+        char marker[32];
+        std::snprintf(marker, sizeof marker, "TRACK %03zu", track);
+        Put(bytes, track * TRACK_SIZE, marker);
+    }
+    return bytes;
+}
+
+std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes)
+{
+    return crc32_gzip_refl(0, bytes.data(), bytes.size());
+}
+
+std::string CrcText(std::uint32_t crc)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", crc);
+    return text;
+}
+
+} // namespace tools

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+/// Size of a double-density Amiga floppy image: 80 cylinders, 2 heads, 11 sectors of 512 bytes.
+inline constexpr std::size_t ADF_SIZE = 901120;
+
+/// The bytes of disk `disk` of `disks` of the demo game `game_name`: a boot block,
+/// a label, a few kilobytes of noise seeded by name and disk, and a marked, otherwise
+/// empty track for each of the 160 tracks. The same arguments always give the same
+/// bytes, different games or disks give different ones.
+std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks);
+
+/// The standard CRC-32 (the one zip archives store) of `bytes`.
+std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes);
+
+/// A CRC-32 as the database writes it: eight upper-case hexadecimal digits.
+std::string CrcText(std::uint32_t crc);
+
+} // namespace tools

@@ -1,0 +1,200 @@
+// Lays out the demo data of a program folder: the game database "zarvo.dat", the demo
+// disk images in "demo-disks/" (loose and zipped), screenshots in "pic/" and, when the
+// folder has none yet, the collection file "zarvo.sav" that records those disks.
+//
+// Usage: zarvo_make_demo_data <program folder>
+
+#include "data/GameEntry.h"
+#include "data/IniStore.h"
+#include "tools/demo_data/DemoArchive.h"
+#include "tools/demo_data/DemoDisk.h"
+#include "tools/demo_data/DemoGames.h"
+#include "tools/demo_data/DemoScreenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tools::DemoGame;
+using tools::Packing;
+
+const char* const DISK_FOLDER = "demo-disks/";
+
+struct Disk {
+    std::string file_name;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t crc = 0;
+};
+
+struct CollectionLine {
+    std::string section;
+    std::string key;
+    std::string location;
+};
+
+void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw std::runtime_error("Cannot write " + temporary + ": " + std::strerror(errno));
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+std::vector<Disk> MakeDisks(const DemoGame& game)
+{
+    std::vector<Disk> disks;
+    for (int k = 1; k <= game.disks; ++k) {
+        Disk disk;
+        disk.file_name = game.disks == 1
+            ? game.name + ".adf"
+            : game.name + " (Disk " + std::to_string(k) + " of " + std::to_string(game.disks) + ").adf";
+        disk.bytes = tools::DemoDiskImage(game.name, k, game.disks);
+        disk.crc = tools::Crc32Of(disk.bytes);
+        disks.push_back(std::move(disk));
+    }
+    return disks;
+}
+
+std::string GameEntry(const DemoGame& game, const std::vector<Disk>& disks, const std::string& picture_id)
+{
+    std::string entry;
+    for (const auto& disk : disks) {
+        entry += tools::CrcText(disk.crc) + game.config;
+        if (game.disks > 1)
+            entry += "0" + std::to_string(game.disks);
+    }
+    return entry + picture_id;
+}
+
+std::string ArchiveName(const std::string& disk_file_name)
+{
+    return disk_file_name.substr(0, disk_file_name.size() - 4) + ".zip";
+}
+
+// Writes the disks where the game's packing puts them; returns each disk's location
+// as the collection records it.
+std::vector<std::string> PlaceDisks(const DemoGame& game, const std::vector<Disk>& disks, const std::string& folder)
+{
+    std::vector<std::string> locations;
+    auto archive = [&](const std::string& archive_path, const std::vector<const Disk*>& members,
+                       const std::string& inner_folder) {
+        std::vector<tools::ArchiveMember> archive_members;
+        std::vector<std::uint32_t> crcs;
+        for (const Disk* disk : members) {
+            archive_members.push_back({ inner_folder + disk->file_name, disk->bytes });
+            crcs.push_back(disk->crc);
+        }
+        tools::WriteDemoArchive(archive_path, archive_members, crcs);
+    };
+
+    for (std::size_t i = 0; i < disks.size(); ++i) {
+        const Disk& disk = disks[i];
+        const bool zipped = game.packing == Packing::ArchivePerDisk || game.packing == Packing::OneArchive
+            || (game.packing == Packing::FirstDiskArchived && i == 0);
+        if (!zipped) {
+            const std::string path = folder + DISK_FOLDER + disk.file_name;
+            WriteFileAtomically(path, disk.bytes);
+            locations.push_back(path);
+            continue;
+        }
+        std::string archive_path;
+        if (game.packing == Packing::OneArchive) {
+            archive_path = folder + DISK_FOLDER + game.name + ".zip";
+            if (i == 0) {
+                std::vector<const Disk*> members;
+                for (const auto& member : disks)
+                    members.push_back(&member);
+                archive(archive_path, members, game.name + "/");
+            }
+        } else {
+            archive_path = folder + DISK_FOLDER + ArchiveName(disk.file_name);
+            archive(archive_path, { &disk }, game.packing == Packing::FirstDiskArchived ? game.name + "/" : "");
+        }
+        locations.push_back(disk.file_name + "*" + archive_path);
+    }
+    return locations;
+}
+
+std::string ProgramFolder(const char* argument)
+{
+    std::string folder = std::filesystem::absolute(argument).lexically_normal().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+void LayOut(const std::string& folder)
+{
+    std::filesystem::create_directories(folder + DISK_FOLDER);
+    std::filesystem::create_directories(folder + "pic");
+
+    const std::string database_path = folder + data::GAME_DATABASE_FILE;
+    std::filesystem::remove(database_path);
+    data::IniStore database(database_path);
+    std::vector<CollectionLine> collection;
+    int screenshots = 0;
+
+    const auto& games = tools::DemoGames();
+    for (std::size_t index = 0; index < games.size(); ++index) {
+        const DemoGame& game = games[index];
+        const std::string picture_id = tools::DemoPictureId(index);
+        const std::vector<Disk> disks = MakeDisks(game);
+        const std::string section = data::SectionLetter(game.name);
+        database.WriteValue(section, game.name, GameEntry(game, disks, picture_id));
+        if (game.screenshot) {
+            tools::WriteDemoScreenshot(folder + "pic/" + picture_id + ".jpg", static_cast<int>(index) + 1);
+            ++screenshots;
+        }
+        if (!game.owned)
+            continue;
+        const std::vector<std::string> locations = PlaceDisks(game, disks, folder);
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            const std::string key = game.disks == 1 ? game.name : data::DiskKey(game.name, static_cast<int>(i) + 1);
+            collection.push_back({ section, key, locations[i] });
+        }
+    }
+    database.WriteValue("ROMS", "ROMS", std::to_string(games.size()));
+    database.Close();
+
+    const std::string collection_path = folder + data::COLLECTION_FILE;
+    const bool keep_collection = std::filesystem::exists(collection_path);
+    if (!keep_collection) {
+        data::IniStore store(collection_path);
+        for (const auto& line : collection)
+            store.WriteValue(line.section, line.key, line.location);
+        store.Close();
+    }
+    std::printf("Demo data in %s: %zu games in %s, %d screenshots, %s %s\n", folder.c_str(), games.size(),
+        data::GAME_DATABASE_FILE, screenshots, keep_collection ? "kept the existing" : "wrote a new",
+        data::COLLECTION_FILE);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        LayOut(ProgramFolder(argv[1]));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
+    return 0;
+}
