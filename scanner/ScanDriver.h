@@ -10,4 +10,4 @@ namespace scanner {
 /// the window closes meanwhile (FormState::stop_requested) or an error propagates.
 void Button1Click(catalogue::Form& form);
 
-}  // namespace scanner
+} // namespace scanner

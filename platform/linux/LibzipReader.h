@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ZipReader.h"
+
+namespace platform::linux_desktop {
+
+/// Zip archives through libzip: the central directory is read without inflating
+/// anything; single entries are inflated into a temporary file beside the target
+/// and renamed into place, so that a reader never sees half a disk image.
+class LibzipReader : public ZipReader {
+public:
+    /// Folder entries (names ending in "/" or "\") are left out. A missing archive
+    /// gives no entries and no error; any other failure gives the message
+    /// "Cannot read the zip archive "<path>": <libzip's reason>".
+    ZipDirectory ReadDirectory(const std::string& archive_path) override;
+    /// Failures give "Cannot extract "<entry>" from the zip archive "<path>": <reason>".
+    /// A name that is empty, "." or ".." is refused.
+    std::string ExtractEntry(
+        const std::string& archive_path, const std::string& entry_name, const std::string& target_folder) override;
+};
+
+} // namespace platform::linux_desktop

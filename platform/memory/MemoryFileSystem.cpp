@@ -1,0 +1,214 @@
+#include "platform/memory/MemoryFileSystem.h"
+
+#include "platform/IoError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform::memory {
+namespace {
+
+std::vector<std::string> SplitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Parent(const std::string& normalised)
+{
+    const std::size_t slash = normalised.rfind('/');
+    return slash == 0 ? std::string("/") : normalised.substr(0, slash);
+}
+
+std::string Child(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+class MemoryInputFile : public InputFile {
+public:
+    MemoryInputFile(std::string content, std::string path, bool fails,
+        const std::function<void(const std::string&, std::size_t)>& on_read)
+        : m_content(std::move(content))
+        , m_path(std::move(path))
+        , m_fails(fails)
+        , m_on_read(on_read)
+    {
+    }
+
+    std::size_t Read(unsigned char* buffer, std::size_t size) override
+    {
+        if (m_fails)
+            throw MakeIoError("read", m_path, EIO);
+        const std::size_t got = std::min(size, m_content.size() - m_offset);
+        std::memcpy(buffer, m_content.data() + m_offset, got);
+        m_offset += got;
+        if (m_on_read)
+            m_on_read(m_path, got);
+        return got;
+    }
+
+private:
+    std::string m_content;
+    std::string m_path;
+    bool m_fails;
+    std::function<void(const std::string&, std::size_t)> m_on_read;
+    std::size_t m_offset = 0;
+};
+
+} // namespace
+
+MemoryFileSystem::MemoryFileSystem()
+{
+    m_nodes["/"] = Node {};
+}
+
+std::string MemoryFileSystem::Normalise(const std::string& path)
+{
+    std::string normalised;
+    for (const std::string& part : SplitPath(path))
+        normalised += "/" + part;
+    return normalised.empty() ? "/" : normalised;
+}
+
+std::string MemoryFileSystem::Resolve(const std::string& path) const
+{
+    // Names still to walk, the next one last.
+    std::vector<std::string> pending = SplitPath(path);
+    std::reverse(pending.begin(), pending.end());
+    std::string resolved = "/";
+    int links_followed = 0;
+    while (!pending.empty()) {
+        const std::string next = Child(resolved, pending.back());
+        pending.pop_back();
+        const auto node = m_nodes.find(next);
+        if (node == m_nodes.end())
+            return {};
+        if (node->second.kind != Kind::Link) {
+            resolved = next;
+            continue;
+        }
+        if (++links_followed > 40)
+            return {}; // a link loop, as ELOOP
+        std::vector<std::string> target = SplitPath(node->second.target);
+        pending.insert(pending.end(), target.rbegin(), target.rend());
+        resolved.erase(1);
+    }
+    return resolved;
+}
+
+const MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) const
+{
+    const std::string resolved = Resolve(path);
+    if (resolved.empty())
+        return nullptr;
+    const auto node = m_nodes.find(resolved);
+    return node == m_nodes.end() ? nullptr : &node->second;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind kind)
+{
+    const std::string normalised = Normalise(path);
+    if (normalised != "/" && m_nodes.find(Parent(normalised)) == m_nodes.end())
+        AddNode(Parent(normalised), Kind::Folder);
+    auto [node, added] = m_nodes.try_emplace(normalised);
+    if (added && normalised != "/") {
+        const std::string name = normalised.substr(normalised.rfind('/') + 1);
+        m_nodes[Parent(normalised)].children.push_back(name);
+    }
+    node->second.kind = kind;
+    return node->second;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path)
+{
+    AddNode(path, Kind::Folder);
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string content)
+{
+    AddNode(path, Kind::File).content = std::move(content);
+}
+
+void MemoryFileSystem::AddLink(const std::string& path, const std::string& target)
+{
+    AddNode(path, Kind::Link).target = Normalise(target);
+}
+
+bool MemoryFileSystem::IsFile(const std::string& path)
+{
+    const Node* node = Find(path);
+    return node != nullptr && node->kind == Kind::File;
+}
+
+bool MemoryFileSystem::IsFolder(const std::string& path)
+{
+    const Node* node = Find(path);
+    return node != nullptr && node->kind == Kind::Folder;
+}
+
+void MemoryFileSystem::CreateFolder(const std::string& path)
+{
+    const std::string normalised = Normalise(path);
+    if (m_nodes.find(normalised) == m_nodes.end() && IsFolder(Parent(normalised)))
+        AddFolder(normalised);
+}
+
+bool MemoryFileSystem::DeleteFile(const std::string& path)
+{
+    const std::string normalised = Normalise(path);
+    const auto node = m_nodes.find(normalised);
+    if (node == m_nodes.end() || node->second.kind == Kind::Folder)
+        return false;
+    m_nodes.erase(node);
+    std::vector<std::string>& siblings = m_nodes[Parent(normalised)].children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), normalised.substr(normalised.rfind('/') + 1)));
+    return true;
+}
+
+std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    const std::string resolved = Resolve(folder);
+    const auto node = m_nodes.find(resolved);
+    if (resolved.empty() || node == m_nodes.end() || node->second.kind != Kind::Folder)
+        return entries;
+    if (unlistable.count(Normalise(folder)) != 0 || unlistable.count(resolved) != 0)
+        return entries;
+    for (const std::string& name : node->second.children) {
+        const Node& child = m_nodes.at(Child(resolved, name));
+        FolderEntry entry;
+        entry.name = name;
+        entry.is_link = child.kind == Kind::Link;
+        entry.is_folder = entry.is_link ? IsFolder(Child(resolved, name)) : child.kind == Kind::Folder;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string MemoryFileSystem::FolderIdentity(const std::string& folder)
+{
+    return IsFolder(folder) ? Resolve(folder) : std::string();
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path)
+{
+    const Node* node = Find(path);
+    if (node == nullptr)
+        throw MakeIoError("open", path, ENOENT);
+    if (node->kind != Kind::File || unopenable.count(Normalise(path)) != 0)
+        throw MakeIoError("open", path, node->kind == Kind::File ? EACCES : EISDIR);
+    return std::make_unique<MemoryInputFile>(node->content, path, unreadable.count(Normalise(path)) != 0, on_read);
+}
+
+} // namespace platform::memory

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::memory {
+
+/// A file tree held in memory. Folders list their entries in the order they were
+/// added, so tests control what a real file system leaves to chance. Paths are
+/// absolute and "/"-separated; repeated or trailing "/" do not matter, and links
+/// are followed wherever they stand in a path.
+class MemoryFileSystem : public FileSystem {
+public:
+    MemoryFileSystem();
+
+    /// Adds a folder and any missing parents.
+    void AddFolder(const std::string& path);
+    /// Adds or replaces a file, creating missing parent folders.
+    void AddFile(const std::string& path, std::string content);
+    /// Adds a symbolic link at `path` that points to the absolute path `target`.
+    void AddLink(const std::string& path, const std::string& target);
+
+    bool IsFile(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    void CreateFolder(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+    /// The folder's path with every link resolved; empty for no folder.
+    std::string FolderIdentity(const std::string& folder) override;
+    std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+
+    std::set<std::string> unlistable; ///< folders (as added) whose listing fails
+    std::set<std::string> unopenable; ///< files (as added) that exist but cannot be opened
+    std::set<std::string> unreadable; ///< files (as added) whose first read fails
+    /// Called after every read with the path asked for and the byte count read.
+    std::function<void(const std::string& path, std::size_t got)> on_read;
+
+private:
+    enum class Kind { File, Folder, Link };
+    struct Node {
+        Kind kind = Kind::Folder;
+        std::string content; ///< a file's bytes
+        std::string target; ///< a link's target, normalised
+        std::vector<std::string> children; ///< a folder's entry names, in order added
+    };
+
+    static std::string Normalise(const std::string& path);
+    /// The normalised path with every link resolved; empty when it leads nowhere.
+    std::string Resolve(const std::string& path) const;
+    const Node* Find(const std::string& path) const;
+    Node& AddNode(const std::string& path, Kind kind);
+
+    std::map<std::string, Node> m_nodes; ///< by normalised path without links
+};
+
+} // namespace platform::memory

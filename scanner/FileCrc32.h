@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/EventPump.h"
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace scanner {
+
+/// Bytes read per block.
+inline constexpr std::size_t CRC_BLOCK_SIZE = 65536;
+/// How often pending window events are processed before, and again after, each
+/// block's checksum update.
+inline constexpr int EVENT_PUMPS_PER_HALF_BLOCK = 5;
+
+/// CRC-32 of the whole file at `path`, read in 64 KiB blocks with the window's
+/// events processed five times before and five times after each block (the final
+/// empty read included); 0xFFFFFFFF when no file exists there. Throws
+/// platform::IoError when the file exists but cannot be opened or read.
+uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events);
+
+/// FileCrc32 that gives up as soon as `stop_requested` is true after an event
+/// pump, returning nothing then; the file is closed before it returns.
+std::optional<uint32_t> FileCrc32UnlessStopped(
+    const std::string& path, platform::FileSystem& files, platform::EventPump& events, const bool& stop_requested);
+
+} // namespace scanner

@@ -1,0 +1,127 @@
+#include "scanner/FindFiles.h"
+
+#include <algorithm>
+
+namespace scanner {
+namespace {
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool LessIgnoreCase(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+    });
+}
+
+// A name with a line break would break the line-based collection file and the
+// emulator configuration that carry it.
+bool HoldsLineBreak(const std::string& name)
+{
+    return name.find_first_of("\r\n") != std::string::npos;
+}
+
+class FolderWalk {
+public:
+    FolderWalk(
+        platform::FileSystem& files, const std::string& mask, const std::function<void(const std::string&)>& found)
+        : m_files(files)
+        , m_mask(mask)
+        , m_found(found)
+    {
+    }
+
+    void Walk(const std::string& folder, bool reached_by_link)
+    {
+        const std::string identity = m_files.FolderIdentity(folder);
+        // Without an identity a cycle through a link could not be seen.
+        if (identity.empty() && reached_by_link)
+            return;
+        if (!identity.empty() && std::find(m_path.begin(), m_path.end(), identity) != m_path.end())
+            return;
+
+        const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
+        for (const platform::FolderEntry& entry : entries) {
+            if (!entry.is_folder && !HoldsLineBreak(entry.name) && MatchesMask(entry.name, m_mask))
+                m_found(folder + entry.name);
+        }
+        m_path.push_back(identity);
+        for (const platform::FolderEntry& entry : entries) {
+            if (entry.is_folder && !entry.name.empty() && entry.name.front() != '.' && !HoldsLineBreak(entry.name))
+                Walk(folder + entry.name + "/", entry.is_link);
+        }
+        m_path.pop_back();
+    }
+
+private:
+    platform::FileSystem& m_files;
+    const std::string& m_mask;
+    const std::function<void(const std::string&)>& m_found;
+    std::vector<std::string> m_path; ///< identities of the folders being walked
+};
+
+} // namespace
+
+bool MatchesMask(const std::string& name, const std::string& mask)
+{
+    // Greedy wildcard match with backtracking to the last "*".
+    std::size_t n = 0;
+    std::size_t m = 0;
+    std::size_t star = std::string::npos;
+    std::size_t resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            resume = n;
+        } else if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
+            ++m;
+            ++n;
+        } else if (star != std::string::npos) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+void FindFiles(
+    platform::FileSystem& files, const std::string& pattern, const std::function<void(const std::string& path)>& found)
+{
+    // On this platform only "/" separates folders; a colon is part of a name.
+    const std::size_t split = pattern.rfind('/');
+    std::string folder = split == std::string::npos ? std::string() : pattern.substr(0, split + 1);
+    const std::string mask = split == std::string::npos ? pattern : pattern.substr(split + 1);
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    FolderWalk(files, mask, found).Walk(folder, false);
+}
+
+void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), LessIgnoreCase);
+    const auto old_end = static_cast<std::ptrdiff_t>(sorted.size());
+    sorted.insert(sorted.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+    // inplace_merge is stable: of equal paths, those already present stay first.
+    std::inplace_merge(sorted.begin(), sorted.begin() + old_end, sorted.end(), LessIgnoreCase);
+}
+
+void FindAdfFiles(catalogue::Form& form, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    FindFiles(*form.services.files, pattern, [&found](const std::string& path) { found.push_back(path); });
+    InsertSortedIgnoreCase(form.state.box, std::move(found));
+}
+
+void FindZipFiles(catalogue::Form& form, const std::string& pattern)
+{
+    FindFiles(*form.services.files, pattern, [&form](const std::string& path) { form.state.boxzip.push_back(path); });
+}
+
+} // namespace scanner

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "catalogue/Form.h"
+#include "platform/FileSystem.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scanner {
+
+/// Whether `name` matches the wildcard `mask` ("*" any run, "?" any one
+/// character), ASCII letters compared without case.
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+/// Walks the folder part of `pattern` (everything up to and including its last
+/// "/") depth first and calls `found` with folder + name for every file whose
+/// name matches the mask (the rest of the pattern): a folder's files in listing
+/// order, then its sub-folders one after the other. Folders whose names begin with
+/// "." are not entered; links to folders are followed unless they lead back into
+/// a folder on the current path. Names holding CR or LF are skipped. A folder that
+/// cannot be listed contributes nothing. Never throws for the file system.
+void FindFiles(
+    platform::FileSystem& files, const std::string& pattern, const std::function<void(const std::string& path)>& found);
+
+/// Inserts `paths` into the sorted list `sorted` (order without case), keeping
+/// duplicates: equal paths go after those already present, in the given order.
+void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths);
+
+/// Adds every disk image matching `pattern` (folder + "*.adf") below its folder to
+/// `box`, which stays sorted without case; nothing is ever removed from it.
+void FindAdfFiles(catalogue::Form& form, const std::string& pattern);
+
+/// Appends every zip archive matching `pattern` (folder + "*.zip") below its folder
+/// to `boxzip`, in the order found; nothing is ever removed from it.
+void FindZipFiles(catalogue::Form& form, const std::string& pattern);
+
+} // namespace scanner

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/IniStore.h"
+#include "scanner/CrcIndex.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scanner {
+
+/// Where a matched disk goes: the collection section, the key (game name or disk
+/// key) and the disk location.
+using DiskRecorder
+    = std::function<void(const std::string& section, const std::string& key, const std::string& location)>;
+
+/// Records into the collection as the scan does: WriteValue, then Save at once.
+/// Save throws platform::IoError when the file cannot be written.
+DiskRecorder SaveToCollection(data::IniStore& collection);
+
+/// The disk number ("1" .. "4") that a CRC remainder of `remainder_length`
+/// characters names in a game whose disk count field is `disk_count_field`; empty
+/// when the field is not "02", "03" or "04" or the pair is not a valid layout.
+std::string DiskNumberOf(const std::string& disk_count_field, std::size_t remainder_length);
+
+/// Records one database line that holds the found CRC text at `position`: a
+/// remainder of 15 characters is a single-disk game, a longer one with a valid
+/// disk count field and length the disk `disk_number` (updated) of a multi-disk
+/// game; anything else records nothing.
+void RecordCrcHit(const std::string& line, std::size_t position, const std::string& location, std::string& disk_number,
+    const DiskRecorder& record);
+
+/// Records the found disk for every line of `boxcrc` that holds `crc_text`, in
+/// line order, one plain substring search per line.
+void MatchDiskCrc(const std::vector<std::string>& boxcrc, const std::string& crc_text, const std::string& location,
+    std::string& disk_number, const DiskRecorder& record);
+
+/// The same records in the same order, looked up through an index over the lines.
+void MatchDiskCrc(const CrcIndex& index, const std::string& crc_text, const std::string& location,
+    std::string& disk_number, const DiskRecorder& record);
+
+} // namespace scanner

@@ -1,0 +1,9 @@
+target_sources(zarvo_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntryName.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CrcIndex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileCrc32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FindFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IdentifyDisks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchDiskCrc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScanDriver.cpp)
