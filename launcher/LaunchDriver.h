@@ -2,15 +2,32 @@
 
 #include "catalogue/Form.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace launcher {
 
-/// Starts the game selected in `list` of the page with `section_letter`: refuses
-/// while the emulator runs, resolves and extracts its disks, writes "tmp.uae" and
-/// starts the emulator; every other outcome goes to `status`. A request while an
-/// attempt runs is ignored.
-void LaunchSelectedGame(catalogue::Form& form, const std::string& section_letter,
-                        platform::CheckListBox& list, platform::Label& status);
+/// The class of the emulator's main window, which exists exactly while it runs.
+inline constexpr const char* EMULATOR_WINDOW_CLASS = "PCsuxRox";
 
-}  // namespace launcher
+/// The refusal shown while the emulator runs.
+inline constexpr const char* EMULATOR_RUNNING_MESSAGE = "WinUAE allready startet ! ... close it or resume your play ;)";
+
+/// The selected game's configuration number is not a decimal number, met when one
+/// of its disks is to be extracted; the attempt ends there.
+class ConfigNumberError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+/// Starts the game selected in `list` of the page with `section_letter`: refuses
+/// with a message box while the emulator runs, resolves the disks from the
+/// collection, extracts zipped ones into "ziptmp", writes "tmp.uae" and starts
+/// the emulator; every other outcome goes to `status`. Extraction problems are
+/// shown in a message box and the launch goes on. A request while an attempt
+/// runs is ignored. Throws ConfigNumberError (see there), and what
+/// WriteEmulatorConfig throws.
+void LaunchSelectedGame(
+    catalogue::Form& form, const std::string& section_letter, platform::CheckListBox& list, platform::Label& status);
+
+} // namespace launcher

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+/// Writes `lines` to `path`, each followed by CR LF, as bytes and nothing else. An
+/// existing file is replaced whole, never left half written. Throws
+/// platform::IoError naming the file and the system's reason.
+void WriteConfigFile(const std::string& path, const std::vector<std::string>& lines);
+
+} // namespace launcher

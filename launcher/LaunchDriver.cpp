@@ -1,0 +1,143 @@
+#include "launcher/LaunchDriver.h"
+
+#include "data/GameEntry.h"
+#include "launcher/StartEmulator.h"
+#include "launcher/WriteEmulatorConfig.h"
+
+#include <array>
+
+namespace launcher {
+namespace {
+
+/// Marks the form as launching for the lifetime of one attempt.
+class LaunchRunning {
+public:
+    explicit LaunchRunning(catalogue::FormState& state)
+        : m_state(state)
+    {
+        m_state.launch_running = true;
+    }
+    ~LaunchRunning() { m_state.launch_running = false; }
+    LaunchRunning(const LaunchRunning&) = delete;
+    LaunchRunning& operator=(const LaunchRunning&) = delete;
+
+private:
+    catalogue::FormState& m_state;
+};
+
+/// Position (from 1) of the first "*" in `value`; 0 when it holds none.
+int SeparatorPos(const std::string& value)
+{
+    const std::size_t star = value.find('*');
+    return star == std::string::npos ? 0 : static_cast<int>(star) + 1;
+}
+
+/// A disk value names an existing file, itself or (for an archive reference) by
+/// the text after its first "*"; a zipped disk is judged by its archive alone.
+bool IsResolved(platform::FileSystem& files, const std::string& value)
+{
+    const std::size_t star = value.find('*');
+    return files.IsFile(star == std::string::npos ? value : value.substr(star + 1));
+}
+
+/// The disks, drive count and configuration number of one attempt.
+struct ResolvedGame {
+    DiskPaths disks;
+    int drive_count = 0; ///< 0 when no game was selected
+    std::string config_number;
+};
+
+// The list's single selection stands for the original walk over every selected item.
+void ResolveSelectedGame(
+    catalogue::Form& form, const std::string& section_letter, const std::string& game_name, ResolvedGame& game)
+{
+    catalogue::FormState& state = form.state;
+    platform::FileSystem& files = *form.services.files;
+    if (!state.game_db || !state.collection)
+        throw std::logic_error("The game database and the collection file are not open; restart the program.");
+    const std::string entry = state.game_db->ReadValue(section_letter, game_name, "0");
+
+    game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");
+    if (!IsResolved(files, game.disks[0]))
+        game.disks[0] = state.collection->ReadValue(section_letter, data::DiskKey(game_name, 1), "");
+    state.zip_separator_pos[0] = SeparatorPos(game.disks[0]);
+    game.drive_count = 1;
+
+    if (entry.size() != 15) {
+        for (int disk = 2; disk <= 4; ++disk) {
+            std::string& value = game.disks[static_cast<std::size_t>(disk - 1)];
+            value = state.collection->ReadValue(section_letter, data::DiskKey(game_name, disk), "");
+            if (!IsResolved(files, value))
+                break;
+            state.zip_separator_pos[static_cast<std::size_t>(disk - 1)] = SeparatorPos(value);
+            game.drive_count = disk;
+        }
+    }
+    game.config_number = data::ConfigNumber(entry);
+}
+
+void ExtractZippedDisks(
+    catalogue::Form& form, const std::string& game_name, ResolvedGame& game, platform::Label& status)
+{
+    catalogue::FormState& state = form.state;
+    const std::string scratch_folder = state.app_dir + "ziptmp/";
+    for (std::size_t disk = 0; disk < 4; ++disk) {
+        if (state.zip_separator_pos[disk] <= 0)
+            continue;
+        int number = 0;
+        try {
+            number = data::ParseDecimal(game.config_number);
+        } catch (const std::invalid_argument&) {
+            throw ConfigNumberError("The configuration number \"" + game.config_number + "\" of the game \"" + game_name
+                + "\" is not a number, so the game cannot be started.");
+        }
+        if (number < 1) {
+            status.SetText("Status: no config availible !");
+            continue;
+        }
+        const auto reference = data::SplitArchiveReference(game.disks[disk]);
+        const std::string problem
+            = form.services.zip->ExtractEntry(reference->archive_path, reference->entry_name, scratch_folder);
+        if (!problem.empty())
+            form.services.dialogs->ShowMessage(problem);
+        game.disks[disk] = scratch_folder + reference->entry_name;
+    }
+}
+
+} // namespace
+
+void LaunchSelectedGame(
+    catalogue::Form& form, const std::string& section_letter, platform::CheckListBox& list, platform::Label& status)
+{
+    catalogue::FormState& state = form.state;
+    // Only a box shown while an attempt runs lets another request in; starting a
+    // second game behind the first would only meet the first one's emulator.
+    if (state.launch_running)
+        return;
+    const LaunchRunning running(state);
+
+    state.zip_separator_pos.fill(0);
+    if (form.services.windows->WindowClassExists(EMULATOR_WINDOW_CLASS)) {
+        form.services.dialogs->ShowMessage(EMULATOR_RUNNING_MESSAGE);
+        return;
+    }
+
+    ResolvedGame game;
+    const int selected = list.SelectedIndex();
+    const std::string game_name = selected >= 0 ? list.Text(selected) : std::string();
+    if (selected >= 0)
+        ResolveSelectedGame(form, section_letter, game_name, game);
+
+    ExtractZippedDisks(form, game_name, game, status);
+    if (game.config_number.empty())
+        status.SetText("Status: no game selectet !");
+    if (game.config_number == "00")
+        status.SetText("Status: no config availible !");
+
+    const bool fullscreen = form.controls.radio_button2 != nullptr && form.controls.radio_button2->IsChecked();
+    const std::string drive_count = game.drive_count > 0 ? std::to_string(game.drive_count) : std::string();
+    if (WriteEmulatorConfig(form, game.config_number, game.disks, drive_count, fullscreen, status))
+        StartEmulator(form);
+}
+
+} // namespace launcher

@@ -1,0 +1,82 @@
+#include "launcher/WriteEmulatorConfig.h"
+
+#include "launcher/ConfigFile.h"
+#include "launcher/ConfigTemplate.h"
+#include "launcher/ConfigVariants.h"
+
+#include <stdexcept>
+
+namespace launcher {
+namespace {
+
+bool HoldsLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// Keeps the line's key and "=" and puts `value` behind them.
+void SetValue(std::vector<std::string>& lines, int index, const std::string& value)
+{
+    std::string& line = lines.at(static_cast<std::size_t>(index));
+    line = line.substr(0, line.find('=') + 1) + value;
+}
+
+} // namespace
+
+bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number, const DiskPaths& disk_paths,
+    const std::string& drive_count, bool fullscreen, platform::Label& status)
+{
+    catalogue::FormState& state = form.state;
+    std::vector<std::string>& memo1 = state.memo1;
+    const std::vector<std::string>& memo2 = state.memo2;
+
+    memo1 = memo2;
+    const ConfigVariant* variant = FindConfigVariant(config_number);
+    if (variant == nullptr)
+        return false;
+    if (memo2.size() != static_cast<std::size_t>(CONFIG_LINE_COUNT))
+        throw std::runtime_error("The emulator configuration template has not been built, so \"" + state.app_dir
+            + CONFIG_FILE + "\" cannot be written; restart the program.");
+    if (fullscreen)
+        memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=true";
+
+    const std::string kickstart_path = state.app_dir + variant->kickstart;
+    if (!form.services.files->IsFile(kickstart_path)) {
+        status.SetText(std::string("Status: ") + variant->kickstart + " not found !");
+        memo1 = memo2;
+        return false;
+    }
+    // A line break would add lines to the file and let a file name set any
+    // emulator option, such as a host folder mounted as a hard disk.
+    bool unsafe = HoldsLineBreak(kickstart_path);
+    for (const std::string& path : disk_paths)
+        unsafe = unsafe || HoldsLineBreak(path);
+    if (unsafe) {
+        status.SetText("Status: a disk or Kickstart path holds a line break, not started !");
+        memo1 = memo2;
+        return false;
+    }
+    status.SetText("Status:");
+
+    SetValue(memo1, KICKSTART_LINE, kickstart_path);
+    for (int disk = 0; disk < 4; ++disk)
+        SetValue(memo1, FIRST_FLOPPY_LINE + disk, disk_paths[static_cast<std::size_t>(disk)]);
+    SetValue(memo1, DRIVE_COUNT_LINE, drive_count);
+    SetValue(memo1, SOUND_OUTPUT_LINE, "exact");
+    SetValue(memo1, PORT0_LINE, variant->port0);
+    SetValue(memo1, PORT1_LINE, variant->port1);
+    for (const LineChange& change : variant->changes)
+        memo1.at(static_cast<std::size_t>(change.index)) = change.line;
+    if (variant->always_windowed && fullscreen)
+        memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
+
+    try {
+        WriteConfigFile(state.app_dir + CONFIG_FILE, memo1);
+    } catch (...) {
+        memo1 = memo2;
+        throw;
+    }
+    return true;
+}
+
+} // namespace launcher

@@ -1,0 +1,5 @@
+zarvo_add_tests(launcher_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigTemplateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WriteEmulatorConfigTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartEmulatorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LaunchDriverTest.cpp)
