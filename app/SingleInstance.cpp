@@ -1,0 +1,52 @@
+#include "app/SingleInstance.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace app {
+
+SingleInstance::SingleInstance(const std::string& lock_path)
+{
+    // O_NOFOLLOW: in a shared temp folder another user could plant a link here.
+    m_fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0)
+        return;
+    int result;
+    do
+        result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return;
+    m_another_copy_runs = errno == EWOULDBLOCK;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::string SingleInstance::DefaultLockPath()
+{
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info { };
+    if (runtime_dir && runtime_dir[0] == '/' && ::stat(runtime_dir, &info) == 0 && S_ISDIR(info.st_mode))
+        return std::string(runtime_dir) + "/ZarVO.lock";
+    std::error_code error;
+    std::string temp = std::filesystem::temp_directory_path(error).string();
+    if (error || temp.empty())
+        temp = "/tmp";
+    if (temp.back() != '/')
+        temp += '/';
+    return temp + "ZarVO-" + std::to_string(::getuid()) + ".lock";
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#include "app/SingleInstance.h"
+#include "catalogue/Unit1.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char* argv[])
+{
+    // The guard comes first: a second copy says so and ends before it creates a
+    // window or touches a file of the program folder.
+    const app::SingleInstance guard(app::SingleInstance::DefaultLockPath());
+    if (guard.AnotherCopyRuns()) {
+        QApplication application(argc, argv);
+        QMessageBox refusal(
+            QMessageBox::NoIcon, QString(), QStringLiteral("tick tock ... ZarVO allready started ;)"), QMessageBox::Ok);
+        refusal.exec();
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    // The application's name, not its display name: Qt would append a display name
+    // to every window caption on X11.
+    QApplication::setApplicationName(QStringLiteral("ZarVo"));
+    // The window's fixed layout is drawn for the classic Windows look (group box
+    // captions on the frame line); Qt ships that style on every platform.
+    QApplication::setStyle(QStringLiteral("Windows"));
+    const std::string app_dir = platform::qt::PathFromQString(QCoreApplication::applicationDirPath()) + "/";
+    catalogue::TForm1 form1(app_dir);
+    form1.show();
+    return application.exec();
+}

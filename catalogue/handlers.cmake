@@ -1,0 +1,1 @@
+target_sources(zarvo_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LetterPageHandlers.cpp)
