@@ -1,0 +1,156 @@
+#include "bench/TosecDatabase.h"
+
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+constexpr std::array<const char*, 11> CONFIG_NUMBERS
+    = { "00", "01", "02", "03", "04", "05", "11", "20", "50", "51", "52" };
+
+std::string AttributeOf(const std::string& element, const std::string& attribute)
+{
+    const std::string opening = " " + attribute + "=\"";
+    const std::size_t start = element.find(opening);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t value = start + opening.size();
+    return element.substr(value, element.find('"', value) - value);
+}
+
+std::string DecodeEntities(std::string text)
+{
+    static const std::array<std::pair<const char*, const char*>, 5> ENTITIES
+        = { { { "&amp;", "&" }, { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" } } };
+    for (const auto& [entity, plain] : ENTITIES) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::char_traits<char>::length(entity), plain);
+    }
+    return text;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string SectionOf(const std::string& name)
+{
+    const char first = name.empty() ? '#' : name.front();
+    if (std::isalpha(static_cast<unsigned char>(first)))
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(first))));
+    return "#";
+}
+
+} // namespace
+
+std::vector<DatabaseGame> ReadTosecGames(const std::string& dat_path)
+{
+    std::ifstream in(dat_path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + dat_path);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    struct DiskSet {
+        int disks = 0;
+        std::map<int, std::string> crcs;
+        std::size_t first_game = 0; ///< where the set stands among the games
+    };
+    std::vector<DatabaseGame> games;
+    std::map<std::string, DiskSet> sets;
+    std::vector<std::string> set_order;
+    const std::regex disk_part(R"( ?\(Disk ([0-9]+) of ([0-9]+)\))");
+
+    std::string game_name;
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        if (element.rfind("<game ", 0) == 0) {
+            game_name = DecodeEntities(AttributeOf(element, "name"));
+            continue;
+        }
+        if (element.rfind("<rom ", 0) != 0)
+            continue;
+        const std::string crc = Upper(AttributeOf(element, "crc"));
+        std::smatch disk;
+        if (std::regex_search(game_name, disk, disk_part)) {
+            const int k = std::stoi(disk[1]);
+            const int n = std::stoi(disk[2]);
+            if (n >= 2 && n <= 4) {
+                const std::string set_name = disk.prefix().str() + disk.suffix().str();
+                DiskSet& set = sets[set_name];
+                if (set.disks == 0) {
+                    set.disks = n;
+                    set.first_game = games.size();
+                    set_order.push_back(set_name);
+                    games.push_back({ set_name, {} });
+                }
+                if (set.disks == n && set.crcs.count(k) == 0) {
+                    set.crcs[k] = crc;
+                    continue;
+                }
+            }
+        }
+        games.push_back({ game_name, { crc } });
+    }
+
+    // A set with every disk becomes one game; the disks of an incomplete one stand alone.
+    std::vector<DatabaseGame> result;
+    std::map<std::size_t, const DiskSet*> set_at;
+    for (const std::string& name : set_order)
+        set_at[sets[name].first_game] = &sets[name];
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const auto set = set_at.find(i);
+        if (set == set_at.end()) {
+            result.push_back(games[i]);
+            continue;
+        }
+        const DiskSet& disks = *set->second;
+        if (static_cast<int>(disks.crcs.size()) == disks.disks && disks.crcs.begin()->first == 1
+            && disks.crcs.rbegin()->first == disks.disks) {
+            DatabaseGame game { games[i].name, {} };
+            for (const auto& [k, crc] : disks.crcs)
+                game.crcs.push_back(crc);
+            result.push_back(std::move(game));
+        } else {
+            for (const auto& [k, crc] : disks.crcs)
+                result.push_back({ games[i].name + " (Disk " + std::to_string(k) + ")", { crc } });
+        }
+    }
+    return result;
+}
+
+std::string GameEntryText(const DatabaseGame& game, int serial)
+{
+    const std::string config = CONFIG_NUMBERS[static_cast<std::size_t>(serial) % CONFIG_NUMBERS.size()];
+    std::string entry;
+    for (const std::string& crc : game.crcs) {
+        entry += crc + config;
+        if (game.crcs.size() > 1)
+            entry += "0" + std::to_string(game.crcs.size());
+    }
+    std::string picture = std::to_string(serial % 100000);
+    return entry + std::string(5 - picture.size(), '0') + picture;
+}
+
+std::string GameDatabaseText(const std::vector<DatabaseGame>& games)
+{
+    std::map<std::string, std::string> sections;
+    int serial = 0;
+    for (const DatabaseGame& game : games)
+        sections[SectionOf(game.name)] += game.name + "=" + GameEntryText(game, ++serial) + "\r\n";
+    // "#" sorts before the capitals, so the map gives the file's section order.
+    std::string text;
+    for (const auto& [section, lines] : sections)
+        text += "[" + section + "]\r\n" + lines + "\r\n";
+    return text + "[ROMS]\r\nROMS=" + std::to_string(games.size()) + "\r\n";
+}
+
+} // namespace bench

@@ -1,0 +1,148 @@
+#include "scanner/FindFiles.h"
+
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestForm.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using platform::memory::MemoryFileSystem;
+using Paths = std::vector<std::string>;
+
+namespace {
+
+/// A collection tree; folders list their entries in the order added here.
+void AddCollectionTree(MemoryFileSystem& files)
+{
+    files.AddFile("/c/Games/b.ADF", "");
+    files.AddFile("/c/Games/s.zip", "");
+    files.AddFolder("/c/Games/sub2"); // listed before sub1: the listing order rules, not the name
+    files.AddFile("/c/Games/sub2/z.adf", "");
+    files.AddFile("/c/Games/sub2/p.zip", "");
+    files.AddFile("/c/Games/a.adf", "");
+    files.AddFile("/c/Games/.hidden.adf", ""); // a hidden file is found
+    files.AddFile("/c/Games/x.adz", "");
+    files.AddFile("/c/Games/a.adf.bak", "");
+    files.AddFile("/c/Games/line\nbreak.adf", ""); // would split the collection line
+    files.AddFile("/c/Games/.cache/c.adf", ""); // a hidden folder is not entered
+    files.AddFile("/c/Games/sub1/q.zip", "");
+    files.AddFile("/c/Games/sub1/deeper/r.ZIP", "");
+    files.AddFile("/c/Games/sub1/y.Adf", "");
+    files.AddFile("/c/Games/t.zip", "");
+    files.AddFile("/c/Games/locked/l.zip", "");
+    files.unlistable.insert("/c/Games/locked");
+    files.AddLink("/c/Games/sub1/back", "/c/Games"); // a cycle
+    files.AddFile("/d/Extra/e.zip", "");
+    files.AddLink("/c/Games/extra", "/d/Extra"); // a link to a folder elsewhere is followed
+    files.AddFolder("/c/Games/dir.zip"); // a folder is no archive
+}
+
+} // namespace
+
+TEST(FindFilesTest, WalksFilesBeforeSubFoldersDepthFirst)
+{
+    MemoryFileSystem files;
+    AddCollectionTree(files);
+    testing_support::TestForm test("/app/");
+    test.form.services.files = &files;
+
+    scanner::FindAdfFiles(test.form, "/c/Games/*.adf");
+    scanner::FindZipFiles(test.form, "/c/Games/*.zip");
+
+    EXPECT_EQ(test.form.state.box,
+        (Paths { "/c/Games/.hidden.adf", "/c/Games/a.adf", "/c/Games/b.ADF", "/c/Games/sub1/y.Adf",
+            "/c/Games/sub2/z.adf" }));
+    EXPECT_EQ(test.form.state.boxzip,
+        (Paths { "/c/Games/s.zip", "/c/Games/t.zip", "/c/Games/sub2/p.zip", "/c/Games/sub1/q.zip",
+            "/c/Games/sub1/deeper/r.ZIP", "/c/Games/extra/e.zip" }));
+}
+
+TEST(FindFilesTest, SearchingTwiceKeepsBothSetsAndNeverEmptiesTheLists)
+{
+    MemoryFileSystem files;
+    files.AddFile("/c/B.adf", "");
+    files.AddFile("/c/a.zip", "");
+    files.AddFile("/c/b.zip", "");
+    files.AddFile("/d/b.adf", "");
+    testing_support::TestForm test("/app/");
+    test.form.services.files = &files;
+    test.form.state.box = { "/c/0-earlier.adf", "/c/b.adf", "/c/z-earlier.adf" };
+
+    for (int scan = 0; scan < 2; ++scan) {
+        scanner::FindAdfFiles(test.form, "/c/*.adf");
+        scanner::FindZipFiles(test.form, "/c/*.zip");
+    }
+    scanner::FindAdfFiles(test.form, "/d/*.adf");
+
+    // Paths equal without case stay in the order they were added.
+    EXPECT_EQ(test.form.state.box,
+        (Paths { "/c/0-earlier.adf", "/c/b.adf", "/c/B.adf", "/c/B.adf", "/c/z-earlier.adf", "/d/b.adf" }));
+    EXPECT_EQ(test.form.state.boxzip, (Paths { "/c/a.zip", "/c/b.zip", "/c/a.zip", "/c/b.zip" }));
+}
+
+TEST(FindFilesTest, PatternSplitsAtTheLastSlashOnly)
+{
+    MemoryFileSystem files;
+    files.AddFile("/c/Disk:1/x.adf", "");
+    files.AddFile("/top.adf", "");
+    struct Case {
+        const char* name;
+        std::string pattern;
+        Paths found;
+    };
+    const Case cases[] = {
+        { "a colon is part of a folder name", "/c/Disk:1/*.adf", { "/c/Disk:1/x.adf" } },
+        { "the root", "/*.adf", { "/top.adf", "/c/Disk:1/x.adf" } },
+        { "no folder part means the root", "*.adf", { "/top.adf", "/c/Disk:1/x.adf" } },
+        { "a folder that is not there", "/nowhere/*.adf", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths found;
+        scanner::FindFiles(files, c.pattern, [&found](const std::string& path) { found.push_back(path); });
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+TEST(FindFilesTest, MaskMatchesWithoutCase)
+{
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
+    const Case cases[] = {
+        { "GAME.ADF", "*.adf", true },
+        { "Game.Adf", "*.adf", true },
+        { ".adf", "*.adf", true },
+        { "game.adz", "*.adf", false },
+        { "game.adf.bak", "*.adf", false },
+        { "adf", "*.adf", false },
+        { "a.b.adf", "*.adf", true },
+        { "disk1.adf", "disk?.ADF", true },
+        { "disk10.adf", "disk?.adf", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
+        EXPECT_EQ(scanner::MatchesMask(c.name, c.mask), c.matches);
+    }
+}
+
+TEST(FindFilesTest, RealLinkCycleEndsAndEachFileIsFoundOnce)
+{
+    testing_support::TempFolder folder;
+    testing_support::WriteFile(folder.Path() + "top/a.adf", "");
+    testing_support::WriteFile(folder.Path() + "top/sub/b.adf", "");
+    ASSERT_EQ(::symlink("..", (folder.Path() + "top/sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (folder.Path() + "top/self").c_str()), 0);
+    platform::linux_desktop::PosixFileSystem files;
+
+    Paths found;
+    scanner::FindFiles(
+        files, folder.Path() + "top/*.adf", [&found](const std::string& path) { found.push_back(path); });
+
+    EXPECT_EQ(found, (Paths { folder.Path() + "top/a.adf", folder.Path() + "top/sub/b.adf" }));
+}

@@ -1,0 +1,251 @@
+#include "scanner/ScanDriver.h"
+
+#include "app/Shutdown.h"
+#include "platform/IoError.h"
+#include "platform/linux/LibzipReader.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "scanner/Crc32.h"
+#include "tests/scanner/ZipFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestForm.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::CrcOf;
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::WriteZip;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+const std::string WARNING = "Scan can take a lot of time!...a fast cpu and fast harddisk is recommended";
+const std::string OLD_COLLECTION = "[Z]\r\nZool=/old/zool.adf\r\n\r\n";
+
+std::string Crc(const std::string& content)
+{
+    return scanner::CrcText(CrcOf(content));
+}
+
+/// A program folder with a game database, an older collection, and a scan tree.
+class ScanDriverTest : public ::testing::Test {
+protected:
+    ScanDriverTest()
+        : test(app.Path())
+    {
+        WriteFile(app.Path() + "zarvo.dat",
+            "[#]\r\n1943=" + Crc("disk 1943")
+                + "0100001\r\n"
+                  "[A]\r\nAtlas="
+                + Crc("atlas 1") + "0103" + Crc("atlas 2") + "0103" + Crc("atlas 3")
+                + "010300002\r\n"
+                  "[B]\r\nBard="
+                + Crc("bard")
+                + "0000003\r\n"
+                  "[ROMS]\r\nROMS=3\r\n");
+        WriteFile(app.Path() + "zarvo.sav", OLD_COLLECTION);
+        test.OpenStores();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        test.form.services.zip = &reader;
+        test.lists[26].Add("Zool");
+    }
+
+    /// The first scan tree: loose images, a disk in an archive's folder, a game
+    /// both loose and zipped, and files that match nothing.
+    std::string MakeFirstTree()
+    {
+        const std::string root = trees.Path() + "first";
+        WriteFile(root + "/1943.ADF", "disk 1943");
+        WriteFile(root + "/Atlas/atlas-1.adf", "atlas 1");
+        WriteFile(root + "/bard.adf", "bard");
+        WriteFile(root + "/unmatched.adf", "nothing");
+        WriteFile(root + "/.hidden/atlas-2.adf", "atlas 2");
+        WriteZip(root + "/bard.zip", { { "Bard.DMS", "bard" } });
+        WriteFile(root + "/zips/readme.txt", "");
+        WriteZip(
+            root + "/zips/atlas.zip", { { "disks/", "" }, { "disks/atlas 3.adf", "atlas 3" }, { "readme.txt", "hi" } });
+        return root;
+    }
+
+    void ExpectIdleWindow()
+    {
+        EXPECT_FALSE(test.dialogs.busy_cursor);
+        EXPECT_TRUE(test.button1.Enabled());
+        EXPECT_TRUE(test.button2.Enabled());
+        EXPECT_FALSE(test.form.state.scan_running);
+    }
+
+    TempFolder app;
+    TempFolder trees;
+    testing_support::TestForm test;
+    platform::linux_desktop::LibzipReader reader;
+};
+
+} // namespace
+
+TEST_F(ScanDriverTest, ScanRecordsEveryFoundDiskAndRefillsTheLists)
+{
+    const std::string root = MakeFirstTree();
+    test.form.state.disk_number = "4";
+    test.dialogs.folder_answers.push_back(root);
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(test.dialogs.folder_instructions, Texts { "choose a Directory !" });
+    EXPECT_EQ(test.dialogs.messages, Texts { WARNING });
+    // Loose images in sorted order, then archives; the zipped copy of Bard replaces the loose one.
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"),
+        "[#]\r\n1943=" + root
+            + "/1943.ADF\r\n\r\n"
+              "[A]\r\nAtlas1="
+            + root
+            + "/Atlas/atlas-1.adf\r\n"
+              "Atlas3=atlas 3.adf*"
+            + root
+            + "/zips/atlas.zip\r\n\r\n"
+              "[B]\r\nBard=Bard.DMS*"
+            + root + "/bard.zip\r\n\r\n");
+    EXPECT_EQ(test.ListTexts(0), Texts { "[x] 1943" });
+    EXPECT_EQ(test.ListTexts(1), Texts { "[x] Atlas" });
+    EXPECT_EQ(test.ListTexts(2), Texts { "Bard" });
+    EXPECT_EQ(test.ListTexts(26), Texts {});
+    EXPECT_EQ(test.label1.Text(), "YOU have 3 of 3 supportet games (if a game checked = you can play it) !");
+    EXPECT_EQ(test.gauge4.MaxValue(), 6);
+    EXPECT_EQ(test.gauge4.Progress(), 6);
+    EXPECT_EQ(test.events.count, 4 * 2 * 10); // four small images: one block and the empty read each
+    ExpectIdleWindow();
+}
+
+TEST_F(ScanDriverTest, SecondScanAlsoGoesThroughTheFirstScansFiles)
+{
+    const std::string first = MakeFirstTree();
+    const std::string second = trees.Path() + "second";
+    WriteFile(second + "/atlas-2.adf", "atlas 2");
+    test.dialogs.folder_answers.push_back(first);
+    test.dialogs.folder_answers.push_back(second + "/");
+
+    scanner::Button1Click(test.form);
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"),
+        "[#]\r\n1943=" + first
+            + "/1943.ADF\r\n\r\n"
+              "[A]\r\nAtlas1="
+            + first
+            + "/Atlas/atlas-1.adf\r\n"
+              "Atlas2="
+            + second
+            + "/atlas-2.adf\r\n"
+              "Atlas3=atlas 3.adf*"
+            + first
+            + "/zips/atlas.zip\r\n\r\n"
+              "[B]\r\nBard=Bard.DMS*"
+            + first + "/bard.zip\r\n\r\n");
+    EXPECT_EQ(test.gauge4.MaxValue(), 7);
+    EXPECT_EQ(test.form.state.box.size(), 5u);
+    EXPECT_EQ(test.ListTexts(1), Texts { "[x] Atlas" });
+    ExpectIdleWindow();
+}
+
+TEST_F(ScanDriverTest, CancelledFolderChoiceChangesNothingButTheGauge)
+{
+    test.gauge4.SetMaxValue(10);
+    test.gauge4.SetProgress(5);
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(test.dialogs.messages, Texts { "Scan abortet" });
+    EXPECT_EQ(test.gauge4.Progress(), 0);
+    EXPECT_EQ(test.gauge4.MaxValue(), 10);
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION);
+    EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
+    ExpectIdleWindow();
+}
+
+TEST_F(ScanDriverTest, FirstScanOfAnEmptyTreeLeavesNoCollectionFile)
+{
+    test.dialogs.folder_answers.push_back(trees.Path());
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_FALSE(Exists(app.Path() + "zarvo.sav"));
+    EXPECT_EQ(test.gauge4.MaxValue(), 0);
+    for (std::size_t page = 0; page < catalogue::LETTER_PAGE_COUNT; ++page)
+        EXPECT_EQ(test.lists[page].Count(), 0) << page;
+    EXPECT_EQ(test.label1.Text(), "YOU have 0 of 3 supportet games (if a game checked = you can play it) !");
+    EXPECT_EQ(test.dialogs.messages, Texts { WARNING });
+}
+
+TEST_F(ScanDriverTest, DamagedArchiveIsReportedAndTheScanGoesOn)
+{
+    const std::string root = trees.Path() + "damaged";
+    WriteFile(root + "/a-broken.zip", "PK this is no archive");
+    WriteZip(root + "/sub/bard.zip", { { "bard.adf", "bard" } });
+    test.dialogs.folder_answers.push_back(root);
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(test.dialogs.messages,
+        (Texts { WARNING, "Cannot read the zip archive \"" + root + "/a-broken.zip\": Not a zip archive" }));
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), "[B]\r\nBard=bard.adf*" + root + "/sub/bard.zip\r\n\r\n");
+    EXPECT_EQ(test.gauge4.Progress(), 2);
+    ExpectIdleWindow();
+}
+
+TEST_F(ScanDriverTest, ClosingTheWindowDuringTheScanStopsItAtTheNextPump)
+{
+    struct Case {
+        const char* name;
+        bool close_form; ///< the window's close handler runs and releases the stores
+    };
+    for (const Case c : { Case { "stop asked", false }, Case { "window closed, stores released", true } }) {
+        SCOPED_TRACE(c.name);
+        TempFolder app_folder;
+        WriteFile(app_folder.Path() + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+        testing_support::TestForm form(app_folder.Path());
+        form.OpenStores();
+        form.form.state.game_db->ListAllLines(form.form.state.boxcrc);
+        form.form.services.zip = &reader;
+        form.lists[26].Add("Zool");
+        form.dialogs.folder_answers.push_back(MakeFirstTree());
+        form.events.on_process = [&form, &c] {
+            if (!c.close_form) {
+                form.form.state.stop_requested = true;
+                return;
+            }
+            app::FormClose(form.form);
+            form.form.state.collection.reset();
+            form.form.state.game_db.reset();
+        };
+
+        scanner::Button1Click(form.form);
+
+        EXPECT_EQ(form.events.count, 1);
+        EXPECT_EQ(form.gauge4.Progress(), 0);
+        EXPECT_EQ(form.ListTexts(26), Texts { "Zool" });
+        EXPECT_FALSE(Exists(app_folder.Path() + "zarvo.sav"));
+        EXPECT_FALSE(form.dialogs.busy_cursor);
+        EXPECT_TRUE(form.button1.Enabled());
+        EXPECT_TRUE(form.button2.Enabled());
+        EXPECT_FALSE(form.form.state.scan_running);
+    }
+}
+
+TEST_F(ScanDriverTest, AnUnreadableImageEndsTheScanWithTheWindowRestored)
+{
+    platform::memory::MemoryFileSystem files;
+    files.AddFile("/games/1943.adf", "disk 1943");
+    files.AddFile("/games/locked.adf", "atlas 1");
+    files.unopenable.insert("/games/locked.adf");
+    test.form.services.files = &files;
+    test.dialogs.folder_answers.push_back("/games");
+
+    EXPECT_THROW(scanner::Button1Click(test.form), platform::IoError);
+
+    // The disk read before the error stays recorded; the lists still show the old collection.
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION + "[#]\r\n1943=/games/1943.adf\r\n\r\n");
+    EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
+    ExpectIdleWindow();
+}
