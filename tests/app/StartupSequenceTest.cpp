@@ -64,12 +64,14 @@ TEST_F(StartupSequenceTest, TheScratchFolderLosesItsFilesButKeepsItsSubFolders)
     for (const char* name : { "old.adf", "UPPER.ADF", ".hidden", "no-dot", "sub/keep.adf" })
         WriteFile(folder.Path() + "ziptmp/" + name, "x");
     WriteFile(folder.Path() + "pic/00042.jpg", "jpeg");
+    std::filesystem::create_directory_symlink(folder.Path() + "pic", folder.Path() + "ziptmp/linked-folder");
 
     app::FormActivate(form.form);
 
     for (const char* gone : { "old.adf", "UPPER.ADF", ".hidden", "no-dot" })
         EXPECT_FALSE(Exists(folder.Path() + "ziptmp/" + gone)) << gone;
     EXPECT_TRUE(Exists(folder.Path() + "ziptmp/sub/keep.adf"));
+    EXPECT_TRUE(Exists(folder.Path() + "ziptmp/linked-folder"));
     EXPECT_TRUE(Exists(folder.Path() + "pic/00042.jpg"));
 }
 

@@ -234,7 +234,10 @@ TEST_F(LaunchDriverTest, ARequestDuringAnAttemptIsIgnored)
 {
     Prepare(SINGLE_01, { { "Game", "g.adf*$Azips/g.zip" } }, { "$Azips/g.zip" });
     test_form.radio_button2.SetChecked(true);
-    zip.on_extract = [this] { Launch(); };
+    zip.on_extract = [this, calls = 0]() mutable {
+        if (calls++ == 0)
+            Launch();
+    };
 
     Launch();
 
