@@ -14,16 +14,19 @@ namespace tools {
 
 namespace {
 
-constexpr int WIDTH = 480;
-constexpr int HEIGHT = 200;
+// Top left and short, so that it covers no part of a centred 640 x 480 window on
+// a 1024 x 768 screen, as the end-to-end tests use.
+constexpr int WIDTH = 520;
+constexpr int HEIGHT = 136;
+constexpr int LINE_HEIGHT = 14;
 
 void Draw(Display* display, Window window, GC gc, const std::vector<std::string>& lines)
 {
     XClearWindow(display, window);
-    int y = 20;
+    int y = LINE_HEIGHT;
     for (const auto& line : lines) {
-        XDrawString(display, window, gc, 10, y, line.c_str(), static_cast<int>(line.size()));
-        y += 16;
+        XDrawString(display, window, gc, 8, y, line.c_str(), static_cast<int>(line.size()));
+        y += LINE_HEIGHT;
     }
     XFlush(display);
 }
@@ -50,7 +53,7 @@ void RunEmulatorWindow(const std::vector<std::string>& lines)
         throw std::runtime_error("Cannot open the X display");
     }
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 40, 40, WIDTH, HEIGHT, 1,
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, WIDTH, HEIGHT, 1,
         BlackPixel(display, screen), WhitePixel(display, screen));
 
     XClassHint class_hint;

@@ -49,8 +49,8 @@ std::vector<std::string> WindowLines(const std::string& config_path, const std::
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.rfind("kickstart_rom_file=", 0) == 0 || line.rfind("floppy", 0) == 0
-            || line.rfind("nr_floppies=", 0) == 0)
+        const bool drive = line.size() > 7 && line.rfind("floppy", 0) == 0 && line[7] == '=';
+        if (drive || line.rfind("kickstart_rom_file=", 0) == 0 || line.rfind("nr_floppies=", 0) == 0)
             lines.push_back(line);
     }
     return lines;

@@ -1,0 +1,467 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the real program and the test emulator on a private X
+desktop, driven the way a user drives them.
+
+usage: e2e_test.py <scenario> --program P --emulator E --demo-tool D --artifacts DIR
+Exit codes: 0 passed, 1 failed, 77 skipped (no X display can be had).
+"""
+
+import argparse
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+import zipfile
+import zlib
+
+from desktop import (SKIP, Desktop, Failure, ProgramFolder, Program, Skip, check, is_highlight,
+                     make_work_folder, near, wait_for)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+ROW_HEIGHT = 13
+# Centre of the first row of a letter list, in main-window pixels, as Qt lays out
+# the window; a click there is then measured, and everything else is placed from
+# the row the click actually selected.
+FIRST_ROW_GUESS = (60, 33)
+# The letter page's origin lies this far up and left of a selected row's highlight.
+PAGE_FROM_HIGHLIGHT = (2, 2)
+
+PICTURE = (406, 1, 224, 179)  # left, top, width, height on the page
+START_BUTTON_CENTRE = (445 + 148 // 2, 248 + 25 // 2)
+STATUS_REGION = (404, 200, 636, 244)  # around the status label at 406, 208; above the start button
+BLUE, RED = (0x20, 0x60, 0xE0), (0xE0, 0x20, 0x20)
+
+
+class Page:
+    """Where the shown letter page lies in the main window."""
+
+    def __init__(self, left, top):
+        self.left, self.top = left, top
+
+    def at(self, x, y):
+        return self.left + x, self.top + y
+
+    def region(self, left, top, right, bottom):
+        return self.left + left, self.top + top, self.left + right, self.top + bottom
+
+    def picture(self):
+        x, y, w, h = PICTURE
+        return self.region(x, y, x + w, y + h)
+
+
+def select_row(program, row, page=None):
+    """Clicks row `row` of the shown letter list and returns the page, measured
+    from the highlight of the row that the click selected."""
+    if page:
+        x, y = page.at(FIRST_ROW_GUESS[0], PAGE_FROM_HIGHLIGHT[1] + ROW_HEIGHT * row + ROW_HEIGHT // 2)
+    else:
+        x, y = FIRST_ROW_GUESS[0], FIRST_ROW_GUESS[1] + ROW_HEIGHT * row
+    program.desktop.click(program.window, x, y)
+
+    def highlighted_row():
+        return program.screenshot().bounding_box(is_highlight, (0, 0, 404, 330), min_per_row=150)
+
+    box = wait_for(f"row {row} to be highlighted", highlighted_row)
+    left, top, _, bottom = box
+    check(ROW_HEIGHT - 2 <= bottom - top <= ROW_HEIGHT + 1, f"the highlight {box} is not one row high")
+    check(top <= y < bottom, f"the click at y={y} selected the row at {box}, not row {row}")
+    return Page(left - PAGE_FROM_HIGHLIGHT[0], top - ROW_HEIGHT * row - PAGE_FROM_HIGHLIGHT[1])
+
+
+def press_start(program, page):
+    program.desktop.click(program.window, *page.at(*START_BUTTON_CENTRE))
+
+
+def close_box(desktop, box, key):
+    desktop.focus(box)
+    desktop.key(key)
+    wait_for("the message box to close", lambda: box not in desktop.visible_windows("--name", ".*"))
+
+
+def expected_config(app_dir):
+    with open(os.path.join(HERE, "expected-1000-volt-racer.uae")) as expected:
+        lines = expected.read().replace("{APPDIR}", app_dir).splitlines()
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def describe_difference(expected, actual):
+    diff = difflib.unified_diff(expected.decode(errors="replace").split("\r\n"),
+                                actual.decode(errors="replace").split("\r\n"), "expected", "received", lineterm="")
+    return "\n".join(list(diff)[:40])
+
+
+def test_launch_game(desktop, args):
+    """A two-disk game, disk 1 zipped and disk 2 loose, starts in the emulator with
+    the expected configuration; "tmp.uae" is gone after the wait; a second start
+    while the emulator runs shows the refusal box and leaves the status label."""
+    folder = ProgramFolder(desktop, args)
+    program = Program(folder)
+    program.wait_for_main_window()
+    check(not desktop.visible_windows("--class", "PCsuxRox"), "an emulator window is open before the start")
+    page = select_row(program, 0)  # "1000 Volt Racer"
+    press_start(program, page)
+    started = time.monotonic()
+
+    wait_for("the emulator window", lambda: desktop.visible_windows("--class", "PCsuxRox"))
+    desktop.save(desktop.screenshot(), "launch-emulator-running")
+    check(folder.received_log() == [folder.app_dir + "tmp.uae"],
+          f"the emulator was opened with {folder.received_log()}, not once with tmp.uae")
+    expected, received = expected_config(folder.app_dir), folder.received_config()
+    check(received == expected, "the configuration differs:\n" + describe_difference(expected, received))
+
+    disk_name = "1000 Volt Racer (Disk 1 of 2).adf"
+    with zipfile.ZipFile(folder.app_dir + "demo-disks/1000 Volt Racer (Disk 1 of 2).zip") as archive:
+        member = next(m for m in archive.namelist() if m.endswith("/" + disk_name))
+        with open(folder.app_dir + "ziptmp/" + disk_name, "rb") as extracted:
+            check(extracted.read() == archive.read(member), "the extracted disk differs from the archived one")
+
+    tmp_uae = folder.app_dir + "tmp.uae"
+    wait_for("tmp.uae to be deleted", lambda: not os.path.exists(tmp_uae), timeout=40, interval=0.05)
+    waited = time.monotonic() - started
+    check(waited >= 9.5, f"tmp.uae was deleted {waited:.1f} s after the start, before the 10 s wait ended")
+
+    # The window may have been minimised; a user brings it back.
+    desktop.xdotool("windowmap", program.window)
+    page = select_row(program, 1, page)  # "2 Fast Snails": its kick20.rom is missing
+    status = page.region(*STATUS_REGION)
+    before = program.screenshot()
+    press_start(program, page)
+    box = wait_for("the refusal box", program.new_boxes)[0]
+    desktop.save(desktop.screenshot(), "launch-refusal-box")
+    check(program.window in program.windows(), "the main window vanished with the refusal")
+    close_box(desktop, box, "Return")
+    after = program.screenshot()
+    check(after.crop_bytes(status) == before.crop_bytes(status), "the refusal changed the status label")
+    check(folder.received_log() == [tmp_uae] and not os.path.exists(tmp_uae),
+          "the refused start wrote tmp.uae or opened the emulator")
+
+    # The same press without a running emulator reports the missing Kickstart
+    # file there, which shows that the region compared above holds the label.
+    folder.quit_emulator()
+    press_start(program, page)
+    wait_for("the status label to change", lambda: program.screenshot().crop_bytes(status)
+             != before.crop_bytes(status))
+    desktop.save(program.screenshot(), "launch-status-after-emulator-closed")
+    check(folder.received_log() == [tmp_uae], "a start without kick20.rom opened the emulator")
+
+
+def write_jpeg(path, *draw):
+    subprocess.run(["convert", "-size", "300x250", f"xc:#{BLUE[0]:02X}{BLUE[1]:02X}{BLUE[2]:02X}", "-fill",
+                    f"#{RED[0]:02X}{RED[1]:02X}{RED[2]:02X}", *draw, "-quality", "95", path], check=True)
+
+
+def test_screenshot(desktop, args):
+    """A click on a game shows its screenshot at natural size from the top-left
+    corner, clipped to 224 x 179; a game without a screenshot file shows the
+    default picture."""
+    folder = ProgramFolder(desktop, args)
+    # Blue over the visible area and a few pixels beyond, red further out: any
+    # scaling, centring or missing clipping would show red or a blue area of
+    # another size.
+    write_jpeg(folder.app_dir + "pic/00001.jpg", "-draw", "rectangle 232,0 299,249", "-draw",
+               "rectangle 0,184 299,249")
+    os.remove(folder.app_dir + "pic/00002.jpg")
+    program = Program(folder)
+    program.wait_for_main_window()
+    page = select_row(program, 0)  # "1000 Volt Racer", picture id 00001
+    image = program.screenshot()
+    desktop.save(image, "screenshot-own-picture")
+    area = page.picture()
+    search = (area[0] - 20, area[1] - 20, area[2] + 20, area[3] + 20)
+    blue = image.bounding_box(near(BLUE), search)
+    check(blue is not None, "the game's screenshot is not shown")
+    check((blue[2] - blue[0], blue[3] - blue[1]) == (224, 179),
+          f"the screenshot shows {blue[2] - blue[0]} x {blue[3] - blue[1]} pixels, not 224 x 179")
+    check(abs(blue[0] - area[0]) <= 3 and abs(blue[1] - area[1]) <= 3,
+          f"the screenshot lies at {blue[:2]}, not at the picture area's corner {area[:2]}")
+    check(image.count(near(RED), search) == 0, "parts of the screenshot beyond 224 x 179 are shown")
+
+    select_row(program, 1, page)  # "2 Fast Snails", no screenshot file
+    image = program.screenshot()
+    desktop.save(image, "screenshot-default-picture")
+    check(image.count(near(BLUE), blue) == 0, "the previous screenshot is still shown")
+    black = image.bounding_box(near((0, 0, 0), 24), search, min_per_row=100)
+    check(black is not None and (black[2] - black[0], black[3] - black[1]) == (224, 179),
+          f"the default picture is not a black 224 x 179 field: {black}")
+    yellow = image.count(lambda p: p[0] > 180 and p[1] > 180 and p[2] < 100, blue)
+    check(yellow > 50, "the default picture carries no yellow words")
+
+
+def test_hot_key(desktop, args):
+    """Pause, pressed while another program's window has the focus, shows the
+    hot-key message box each time."""
+    folder = ProgramFolder(desktop, args)
+    program = Program(folder)
+    program.wait_for_main_window()
+    # The test emulator serves as "another program": a window of another client.
+    note = os.path.join(desktop.work_folder, "other.uae")
+    with open(note, "wb") as file:
+        file.write(b"config_description=another program\r\n")
+    other = desktop.start([args.emulator, "--state", os.path.join(desktop.work_folder, "other"), note])
+    other_window = wait_for("the other program's window",
+                            lambda: desktop.visible_windows("--pid", other.pid))[0]
+    for attempt in (1, 2):
+        desktop.focus(other_window)
+        check(desktop.focused_window() == other_window, "the other program's window has no focus")
+        desktop.key("Pause")
+        box = wait_for(f"the hot-key message, press {attempt}",
+                       lambda: desktop.visible_windows("--pid", program.process.pid, "--name", "^Information"))[0]
+        desktop.save(desktop.screenshot(), f"hot-key-message-{attempt}")
+        close_box(desktop, box, "Escape")
+
+
+def file_states(paths):
+    states = {}
+    for path in paths:
+        with open(path, "rb") as file:
+            states[path] = (os.stat(path).st_mtime_ns, file.read())
+    return states
+
+
+def test_single_instance(desktop, args):
+    """A second copy shows its refusal and ends with 0 before it opens a window or
+    touches a file; after the first copy is killed, the next one starts normally."""
+    folder = ProgramFolder(desktop, args)
+    first = Program(folder, "first")
+    first.wait_for_main_window()
+    data_files = [folder.app_dir + "zarvo.dat", folder.app_dir + "zarvo.sav"]
+    files_before = file_states(data_files)
+
+    second = Program(folder, "second")
+    box = wait_for("the second copy's refusal", second.windows)[0]
+    desktop.save(desktop.screenshot(), "single-instance-refusal")
+    check(not desktop.visible_windows("--pid", second.process.pid, "--name", Program.TITLE),
+          "the second copy opened a main window")
+    close_box(desktop, box, "Return")
+    check(second.process.wait(timeout=20) == 0, f"the second copy ended with {second.process.returncode}")
+    check(first.process.poll() is None and first.window in first.windows(), "the first copy was disturbed")
+    check(file_states(data_files) == files_before, "the second copy touched the data files")
+
+    first.process.kill()
+    first.process.wait()
+    third = Program(folder, "third")
+    third.wait_for_main_window()
+    check(len(third.windows()) == 1, "the copy started after the kill shows more than its window")
+
+
+def read_ini(path):
+    """Sections of an INI file written with CR LF: {name: [(key, value), ...]}."""
+    with open(path, "rb") as file:
+        text = file.read()
+    check(text.endswith(b"\r\n") and b"\n" not in text.replace(b"\r\n", b""), f"{path} has lines not ending in CR LF")
+    sections, current = {}, None
+    for line in text.decode().split("\r\n"):
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], [])
+        elif line:
+            key, _, value = line.partition("=")
+            current.append((key, value))
+    return sections
+
+
+def disk_crc(location):
+    if "*" in location:
+        entry, archive_path = location.split("*", 1)
+        with zipfile.ZipFile(archive_path) as archive:
+            members = [m for m in archive.infolist() if m.filename.rsplit("/", 1)[-1] == entry]
+            check(len(members) == 1, f"{archive_path} holds {len(members)} entries named {entry}")
+            data = archive.read(members[0])
+            check(zlib.crc32(data) == members[0].CRC, f"{archive_path} stores a wrong CRC-32 for {entry}")
+    else:
+        with open(location, "rb") as image:
+            data = image.read()
+    check(len(data) == 901120, f"{location} is not a 901,120-byte disk image")
+    return f"{zlib.crc32(data):08X}"
+
+
+def test_demo_data(desktop, args):
+    """The demo data is consistent: every recorded disk exists, loose or zipped,
+    and its CRC-32 is the one the database holds for it; the database covers "#"
+    and several letters, 1 to 4 disks and the configuration numbers; the
+    screenshots are JPEGs of the picture size; a rebuild gives the same bytes and
+    keeps the user's collection file."""
+    root = desktop.work_folder
+    app_dir = os.path.join(root, "ZarVO") + "/"
+    subprocess.run([args.demo_tool, app_dir], check=True, capture_output=True)
+    database = read_ini(app_dir + "zarvo.dat")
+    collection = read_ini(app_dir + "zarvo.sav")
+
+    games = {}
+    for section, lines in database.items():
+        if section == "ROMS":
+            continue
+        for name, entry in lines:
+            expected_section = "#" if name[0].isdigit() else name[0]
+            check(section == expected_section, f"{name} stands in section {section}")
+            disks = {15: 1, 29: 2, 41: 3, 53: 4}.get(len(entry))
+            check(disks is not None, f"the entry of {name} has the length {len(entry)}")
+            records = [entry[12 * k:12 * k + 12] for k in range(disks)]
+            crcs = [record[:8] for record in records]
+            check(all(len(c) == 8 and c == c.upper() and int(c, 16) >= 0 for c in crcs), f"bad CRC field in {name}")
+            check(len({record[8:10] for record in records}) == 1, f"{name} has differing configuration numbers")
+            if disks > 1:
+                check(all(record[10:12] == f"0{disks}" for record in records), f"bad disk count field in {name}")
+            games[name] = (section, crcs, entry[8:10], entry[-5:])
+    check(database["ROMS"] == [("ROMS", str(len(games)))], f"ROMS does not count the {len(games)} games")
+    check("#" in database and len(database) >= 8, "the database does not cover '#' and several letters")
+    check({config for _, _, config, _ in games.values()} >= {"00", "01", "02", "03", "04", "05", "11", "20", "50",
+                                                            "51", "52"}, "configuration numbers are missing")
+    check({len(crcs) for _, crcs, _, _ in games.values()} == {1, 2, 3, 4}, "not every disk count appears")
+
+    owned = {}
+    for section, lines in collection.items():
+        for key, location in lines:
+            if key in games:
+                name, disk = key, 1
+            else:
+                name, disk = key[:-1], int(key[-1])
+            check(name in games and games[name][0] == section, f"the collection key {key} names no game of {section}")
+            check((len(games[name][1]) == 1) == (key == name), f"{key} is not the key its disk count calls for")
+            check(disk_crc(location) == games[name][1][disk - 1], f"the disk of {key} has another CRC-32")
+            owned.setdefault(name, set()).add(disk)
+    for name, disks in owned.items():
+        check(disks == set(range(1, len(games[name][1]) + 1)), f"{name} is recorded with disks {sorted(disks)}")
+    check(0 < len(owned) < len(games), "the collection should hold most, not all, games of the database")
+    check(any("*" in loc for lines in collection.values() for _, loc in lines)
+          and any("*" not in loc for lines in collection.values() for _, loc in lines),
+          "the collection should hold loose and zipped disks")
+
+    pictures = sorted(os.listdir(app_dir + "pic"))
+    check(pictures and len(pictures) < len(games), "some games, not all, should have a screenshot")
+    for picture in pictures:
+        size = subprocess.run(["identify", "-format", "%m %w %h", app_dir + "pic/" + picture], check=True,
+                              capture_output=True).stdout.decode()
+        check(size == "JPEG 224 179", f"{picture} is {size}")
+        check(picture[:-4] in {pid for _, _, _, pid in games.values()}, f"{picture} belongs to no game")
+
+    def archives():
+        return {n: open(app_dir + "demo-disks/" + n, "rb").read() for n in os.listdir(app_dir + "demo-disks")}
+
+    first_database, first_disks = open(app_dir + "zarvo.dat", "rb").read(), archives()
+    with open(app_dir + "zarvo.sav", "ab") as user_state:
+        user_state.write(b"[Q]\r\nQuick Find=/somewhere/else.adf\r\n\r\n")
+    user_collection = open(app_dir + "zarvo.sav", "rb").read()
+    subprocess.run([args.demo_tool, app_dir], check=True, capture_output=True)
+    check(open(app_dir + "zarvo.dat", "rb").read() == first_database, "a second run writes another database")
+    check(archives() == first_disks, "a second run writes other disk images or archives")
+    check(open(app_dir + "zarvo.sav", "rb").read() == user_collection, "a second run replaced the user's collection")
+
+
+def test_emulator_contract(desktop, args):
+    """The test emulator honours the contacts for real: its version in a Wine
+    registry file (other keys kept), the desktop association of ".uae" files that
+    the generic xdg-open follows, and a window of class "PCsuxRox" that records
+    the file it was opened with and closes when told to quit."""
+    root = desktop.work_folder
+    data_home, config_home = os.path.join(root, "data"), os.path.join(root, "config")
+    env = dict(desktop.env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home)
+    registry = os.path.join(root, "wine", "user.reg")
+    os.makedirs(os.path.dirname(registry))
+    with open(registry, "w") as file:
+        file.write("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n"
+                   "#arch=win64\n\n[Software\\\\Wine\\\\Fonts] 1700000000\n#time=1da1b2c3d4e5f60\n\"LogPixels\"=dword:00000060\n\n"
+                   "[software\\\\codepoet computing\\\\winuae] 1700000000\n#time=1da1b2c3d4e5f60\n"
+                   "\"version\"=\"WinUAE 0.8.8\"\n\"RomPath\"=\"C:\\\\roms\"\n")
+    desktop.run([args.emulator, "--install", data_home, registry], env=env)
+    with open(registry) as file:
+        lines = file.read().splitlines()
+    check(lines[0] == "WINE REGISTRY Version 2" and "\"LogPixels\"=dword:00000060" in lines
+          and "\"RomPath\"=\"C:\\\\roms\"" in lines, "the registry file lost other keys or values")
+    check([line for line in lines if line.startswith("[") and "winuae" in line.lower()] == ["[software\\\\codepoet computing\\\\winuae] 1700000000"]
+          and [line for line in lines if line.lower().startswith("\"version\"")] == ["\"Version\"=\"WinUAE 0.8.17, Release 3\""],
+          "the version was not replaced in the existing key:\n" + "\n".join(lines))
+
+    fresh = os.path.join(root, "fresh", "user.reg")
+    desktop.run([args.emulator, "--install", data_home, fresh, "WinUAE \"0.9\""], env=env)
+    with open(fresh) as file:
+        text = file.read()
+    check(text.startswith("WINE REGISTRY Version 2\n") and "\n[Software\\\\CodePoet Computing\\\\WinUAE] " in text
+          and "\n\"Version\"=\"WinUAE \\\"0.9\\\"\"\n" in text, "a new registry file is not as Wine writes it:\n" + text)
+
+    config = os.path.join(root, "game", "tmp.uae")
+    os.makedirs(os.path.dirname(config))
+    with open(config, "wb") as file:
+        file.write(b"config_description=Zarvo Config\r\nfloppy0=/somewhere/disk 1.adf\r\n")
+    filetype = desktop.run(["xdg-mime", "query", "filetype", config], env=env).stdout.decode().strip()
+    check(filetype == "application/x-zarvo-uae", f"the desktop takes tmp.uae for {filetype}")
+    opener = desktop.start(["xdg-open", "file://" + config], env=env)
+    window = wait_for("the emulator window", lambda: desktop.visible_windows("--classname", "PCsuxRox"))[0]
+    check(window in desktop.visible_windows("--class", "PCsuxRox"), "the window's class is not PCsuxRox")
+    state = os.path.join(data_home, "zarvo-test-emulator")
+    with open(os.path.join(state, "received.uae"), "rb") as received, open(config, "rb") as sent:
+        check(received.read() == sent.read(), "the emulator recorded other bytes than it was opened with")
+    with open(os.path.join(state, "received.log")) as log:
+        check(log.read() == config + "\n", "the emulator's log does not name the opened file")
+    desktop.save(desktop.screenshot(), "emulator-window")
+    desktop.run([args.emulator, "--quit", data_home], env=env)
+    wait_for("the emulator window to close", lambda: not desktop.visible_windows("--class", "PCsuxRox"))
+    check(opener.wait(timeout=20) == 0, "xdg-open failed: " + opener.stderr.read().decode())
+    check(not os.path.exists(os.path.join(state, "emulator.pid")), "the emulator left its pid file")
+
+
+SCENARIOS = {
+    "demo_data": (test_demo_data, False),
+    "emulator_contract": (test_emulator_contract, True),
+    "launch_game": (test_launch_game, True),
+    "screenshot": (test_screenshot, True),
+    "hot_key": (test_hot_key, True),
+    "single_instance": (test_single_instance, True),
+}
+
+
+class NoDesktop:
+    def __init__(self, work_folder):
+        self.work_folder = work_folder
+
+    def close(self):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", required=True)
+    parser.add_argument("--demo-tool", required=True)
+    parser.add_argument("--artifacts", required=True, help="folder for the screenshots the test takes")
+    args = parser.parse_args()
+    test, needs_display = SCENARIOS[args.scenario]
+
+    work_folder = make_work_folder()
+    desktop = None
+    try:
+        desktop = Desktop(work_folder, args.artifacts) if needs_display else NoDesktop(work_folder)
+        test(desktop, args)
+        print(f"{args.scenario}: passed")
+        return 0
+    except Skip as reason:
+        print(f"{args.scenario}: skipped: {reason}")
+        return SKIP
+    except Exception as error:
+        print(f"{args.scenario}: FAILED: {error}")
+        if not isinstance(error, Failure):
+            traceback.print_exc()
+        if isinstance(desktop, Desktop):
+            try:
+                desktop.save(desktop.screenshot(), "failure")
+                print(f"screenshot of the failure: {os.path.join(args.artifacts, 'failure.png')}")
+            except Exception:
+                pass  # the display itself may be what failed
+        for log in sorted(f for f in os.listdir(work_folder) if f.endswith(".log")):
+            with open(os.path.join(work_folder, log), errors="replace") as output:
+                text = output.read()
+            if text:
+                print(f"--- output of {log[:-4]} ---\n{text}")
+        return 1
+    finally:
+        if desktop:
+            desktop.close()
+        shutil.rmtree(work_folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
