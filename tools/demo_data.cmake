@@ -7,7 +7,7 @@ add_executable(zarvo_make_demo_data
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoDisk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoGames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoScreenshot.cpp)
-target_link_libraries(zarvo_make_demo_data PRIVATE zarvo_core PkgConfig::LIBZIP PkgConfig::LIBJPEG PkgConfig::ISAL)
+target_link_libraries(zarvo_make_demo_data PRIVATE zarvo_core PkgConfig::LIBZIP PkgConfig::LIBJPEG)
 
 add_custom_command(
     OUTPUT ${ZARVO_PROGRAM_DIR}/zarvo.dat

@@ -1,6 +1,6 @@
 #include "tools/demo_data/DemoDisk.h"
 
-#include <isa-l/crc.h>
+#include "scanner/Crc32.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,14 +57,7 @@ std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, 
 
 std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes)
 {
-    return crc32_gzip_refl(0, bytes.data(), bytes.size());
-}
-
-std::string CrcText(std::uint32_t crc)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", crc);
-    return text;
+    return ~scanner::UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size());
 }
 
 } // namespace tools

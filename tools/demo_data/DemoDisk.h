@@ -16,10 +16,7 @@ inline constexpr std::size_t ADF_SIZE = 901120;
 /// bytes, different games or disks give different ones.
 std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks);
 
-/// The standard CRC-32 (the one zip archives store) of `bytes`.
+/// The standard CRC-32 (the one zip archives store) of `bytes`, as the scanner computes it.
 std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes);
-
-/// A CRC-32 as the database writes it: eight upper-case hexadecimal digits.
-std::string CrcText(std::uint32_t crc);
 
 } // namespace tools

@@ -6,6 +6,7 @@
 
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "scanner/Crc32.h"
 #include "tools/demo_data/DemoArchive.h"
 #include "tools/demo_data/DemoDisk.h"
 #include "tools/demo_data/DemoGames.h"
@@ -72,7 +73,7 @@ std::string GameEntry(const DemoGame& game, const std::vector<Disk>& disks, cons
 {
     std::string entry;
     for (const auto& disk : disks) {
-        entry += tools::CrcText(disk.crc) + game.config;
+        entry += scanner::CrcText(disk.crc) + game.config;
         if (game.disks > 1)
             entry += "0" + std::to_string(game.disks);
     }
