@@ -134,6 +134,10 @@ void QtCheckListBox::SetText(int index, const std::string& text)
 void QtCheckListBox::Delete(int index)
 {
     const QSignalBlocker blocker(m_widget);
+    // Qt would move the current item, and with it the selection, to a neighbour;
+    // like the memory list, the list is left without a selection instead.
+    if (m_widget->currentRow() == index || SelectedIndex() == index)
+        m_widget->selectionModel()->clear();
     delete m_widget->takeItem(index);
 }
 
