@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <stdexcept>
 
 namespace bench {
@@ -33,6 +33,30 @@ std::string DecodeEntities(std::string text)
             text.replace(at, std::char_traits<char>::length(entity), plain);
     }
     return text;
+}
+
+/// The disk part " (Disk k of n)" of a name: where it starts, its length, k and n.
+struct DiskPart {
+    std::size_t start = std::string::npos;
+    std::size_t length = 0;
+    int disk = 0;
+    int disks = 0;
+};
+
+DiskPart FindDiskPart(const std::string& name)
+{
+    DiskPart part;
+    const std::size_t open = name.find("(Disk ");
+    if (open == std::string::npos)
+        return part;
+    char close = '\0';
+    int consumed = 0;
+    if (std::sscanf(name.c_str() + open, "(Disk %d of %d%c%n", &part.disk, &part.disks, &close, &consumed) != 3
+        || close != ')')
+        return {};
+    part.start = open > 0 && name[open - 1] == ' ' ? open - 1 : open;
+    part.length = open + static_cast<std::size_t>(consumed) - part.start;
+    return part;
 }
 
 std::string Upper(std::string text)
@@ -67,7 +91,6 @@ std::vector<DatabaseGame> ReadTosecGames(const std::string& dat_path)
     std::vector<DatabaseGame> games;
     std::map<std::string, DiskSet> sets;
     std::vector<std::string> set_order;
-    const std::regex disk_part(R"( ?\(Disk ([0-9]+) of ([0-9]+)\))");
 
     std::string game_name;
     for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
@@ -79,23 +102,19 @@ std::vector<DatabaseGame> ReadTosecGames(const std::string& dat_path)
         if (element.rfind("<rom ", 0) != 0)
             continue;
         const std::string crc = Upper(AttributeOf(element, "crc"));
-        std::smatch disk;
-        if (std::regex_search(game_name, disk, disk_part)) {
-            const int k = std::stoi(disk[1]);
-            const int n = std::stoi(disk[2]);
-            if (n >= 2 && n <= 4) {
-                const std::string set_name = disk.prefix().str() + disk.suffix().str();
-                DiskSet& set = sets[set_name];
-                if (set.disks == 0) {
-                    set.disks = n;
-                    set.first_game = games.size();
-                    set_order.push_back(set_name);
-                    games.push_back({ set_name, {} });
-                }
-                if (set.disks == n && set.crcs.count(k) == 0) {
-                    set.crcs[k] = crc;
-                    continue;
-                }
+        const DiskPart disk = FindDiskPart(game_name);
+        if (disk.start != std::string::npos && disk.disks >= 2 && disk.disks <= 4) {
+            const std::string set_name = game_name.substr(0, disk.start) + game_name.substr(disk.start + disk.length);
+            DiskSet& set = sets[set_name];
+            if (set.disks == 0) {
+                set.disks = disk.disks;
+                set.first_game = games.size();
+                set_order.push_back(set_name);
+                games.push_back({ set_name, {} });
+            }
+            if (set.disks == disk.disks && set.crcs.count(disk.disk) == 0) {
+                set.crcs[disk.disk] = crc;
+                continue;
             }
         }
         games.push_back({ game_name, { crc } });
