@@ -7,13 +7,14 @@ PACKAGES=(
     # compiler and build
     cmake g++ make pkg-config
     # libraries of the program
-    qt6-base-dev libzip-dev libjpeg62-turbo-dev libturbojpeg0-dev libisal-dev libx11-dev
+    qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev python3
+    libgtest-dev libbenchmark-dev python3
     # real tools that make test fixtures: archives, JPEGs
-    zip unzip p7zip-full imagemagick libjpeg-turbo-progs
-    # the desktop the end-to-end tests drive: X server, input, screenshots, file associations
-    xvfb xauth xdotool x11-utils xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
+    zip p7zip-full imagemagick libjpeg-turbo-progs
+    # the desktop the end-to-end tests drive: X server, input, file associations
+    # (mimetype from libfile-mimeinfo-perl lets xdg-mime honour MIME globs)
+    xvfb xauth xdotool xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
     # fonts the window draws with
     fonts-dejavu-core fonts-liberation
 )
