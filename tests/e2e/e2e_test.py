@@ -361,26 +361,35 @@ def test_emulator_contract(desktop, args):
     env = dict(desktop.env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home)
     registry = os.path.join(root, "wine", "user.reg")
     os.makedirs(os.path.dirname(registry))
+    wine_file = (r'''WINE REGISTRY Version 2
+;; All keys relative to \\User\\S-1-5-21-1-2-3-1000
+
+#arch=win64
+
+[Software\\Wine\\Fonts] 1700000000
+#time=1da1b2c3d4e5f60
+"LogPixels"=dword:00000060
+
+[software\\codepoet computing\\winuae] 1700000000
+#time=1da1b2c3d4e5f60
+"version"="WinUAE 0.8.8"
+"RomPath"="C:\\roms"
+''')
     with open(registry, "w") as file:
-        file.write("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n"
-                   "#arch=win64\n\n[Software\\\\Wine\\\\Fonts] 1700000000\n#time=1da1b2c3d4e5f60\n\"LogPixels\"=dword:00000060\n\n"
-                   "[software\\\\codepoet computing\\\\winuae] 1700000000\n#time=1da1b2c3d4e5f60\n"
-                   "\"version\"=\"WinUAE 0.8.8\"\n\"RomPath\"=\"C:\\\\roms\"\n")
+        file.write(wine_file)
     desktop.run([args.emulator, "--install", data_home, registry], env=env)
     with open(registry) as file:
-        lines = file.read().splitlines()
-    check(lines[0] == "WINE REGISTRY Version 2" and "\"LogPixels\"=dword:00000060" in lines
-          and "\"RomPath\"=\"C:\\\\roms\"" in lines, "the registry file lost other keys or values")
-    check([line for line in lines if line.startswith("[") and "winuae" in line.lower()] == ["[software\\\\codepoet computing\\\\winuae] 1700000000"]
-          and [line for line in lines if line.lower().startswith("\"version\"")] == ["\"Version\"=\"WinUAE 0.8.17, Release 3\""],
-          "the version was not replaced in the existing key:\n" + "\n".join(lines))
+        updated = file.read()
+    expected = wine_file.replace('"version"="WinUAE 0.8.8"', '"Version"="WinUAE 0.8.17, Release 3"')
+    check(updated == expected, "the existing registry file was not updated in place:\n" + updated)
 
     fresh = os.path.join(root, "fresh", "user.reg")
-    desktop.run([args.emulator, "--install", data_home, fresh, "WinUAE \"0.9\""], env=env)
+    desktop.run([args.emulator, "--install", data_home, fresh, 'WinUAE "0.9"'], env=env)
     with open(fresh) as file:
         text = file.read()
-    check(text.startswith("WINE REGISTRY Version 2\n") and "\n[Software\\\\CodePoet Computing\\\\WinUAE] " in text
-          and "\n\"Version\"=\"WinUAE \\\"0.9\\\"\"\n" in text, "a new registry file is not as Wine writes it:\n" + text)
+    check(text.startswith("WINE REGISTRY Version 2\n")
+          and "\n[Software\\\\CodePoet Computing\\\\WinUAE] " in text
+          and '\n"Version"="WinUAE \\"0.9\\""\n' in text, "a new registry file is not as Wine writes it:\n" + text)
 
     config = os.path.join(root, "game", "tmp.uae")
     os.makedirs(os.path.dirname(config))
