@@ -4,7 +4,8 @@ zarvo_add_tests(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/QtControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPictureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/X11HotKeyTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TestPrograms.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/TestPrograms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemLibraryLeaks.cpp)
 target_link_libraries(platform_tests PRIVATE Qt6::Test)
 
 # Forks real processes; kept apart from the Qt tests, whose application object
