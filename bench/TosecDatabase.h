@@ -5,6 +5,9 @@
 
 namespace bench {
 
+/// The TOSEC DAT in the shared data folder.
+inline constexpr const char* TOSEC_DAT_FILE = "Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
+
 /// One game for a game database file: its name and the CRC texts of its 1 to 4 disks.
 struct DatabaseGame {
     std::string name;

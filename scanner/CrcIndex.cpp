@@ -48,15 +48,14 @@ std::vector<CrcHit> FindCrcTextLinear(const std::vector<std::string>& lines, con
 CrcIndex::CrcIndex(const std::vector<std::string>& lines)
     : m_lines(lines)
 {
+    // Windows are collected in line order and, within a line, in position order.
     struct Window {
         uint32_t key;
         CrcHit hit;
     };
     std::vector<Window> windows;
-    std::vector<Window> in_line;
     for (std::size_t line = 0; line < lines.size(); ++line) {
         const std::string& text = lines[line];
-        in_line.clear();
         uint32_t key = 0;
         std::size_t run = 0; // hexadecimal digits in a row, ending at i
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -67,24 +66,33 @@ CrcIndex::CrcIndex(const std::vector<std::string>& lines)
             }
             key = (key << 4) | static_cast<uint32_t>(digit);
             if (++run >= CRC_TEXT_LENGTH)
-                in_line.push_back(
+                windows.push_back(
                     { key, { static_cast<uint32_t>(line), static_cast<uint32_t>(i + 1 - CRC_TEXT_LENGTH) } });
         }
-        // Only the first occurrence of a text in a line counts.
-        std::stable_sort(
-            in_line.begin(), in_line.end(), [](const Window& a, const Window& b) { return a.key < b.key; });
-        for (std::size_t i = 0; i < in_line.size(); ++i) {
-            if (i == 0 || in_line[i].key != in_line[i - 1].key)
-                windows.push_back(in_line[i]);
-        }
     }
-    // Stable, so that the hits of one text stay in line order.
-    std::stable_sort(windows.begin(), windows.end(), [](const Window& a, const Window& b) { return a.key < b.key; });
+
+    // A stable radix sort by value, 16 bits at a time, keeps the line and
+    // position order of equal values.
+    std::vector<Window> sorted(windows.size());
+    for (const int shift : { 0, 16 }) {
+        std::vector<std::size_t> starts(65537, 0);
+        for (const Window& window : windows)
+            ++starts[((window.key >> shift) & 0xFFFF) + 1];
+        for (std::size_t bucket = 1; bucket < starts.size(); ++bucket)
+            starts[bucket] += starts[bucket - 1];
+        for (const Window& window : windows)
+            sorted[starts[(window.key >> shift) & 0xFFFF]++] = window;
+        windows.swap(sorted);
+    }
+
+    // Only the first occurrence of a text in a line counts.
     m_keys.reserve(windows.size());
     m_hits.reserve(windows.size());
-    for (const Window& window : windows) {
-        m_keys.push_back(window.key);
-        m_hits.push_back(window.hit);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (i > 0 && windows[i].key == windows[i - 1].key && windows[i].hit.line == windows[i - 1].hit.line)
+            continue;
+        m_keys.push_back(windows[i].key);
+        m_hits.push_back(windows[i].hit);
     }
 }
 

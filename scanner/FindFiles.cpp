@@ -112,16 +112,16 @@ void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::s
     std::inplace_merge(sorted.begin(), sorted.begin() + old_end, sorted.end(), LessIgnoreCase);
 }
 
-void FindAdfFiles(catalogue::Form& form, const std::string& pattern)
+void FindAdfFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& box)
 {
     std::vector<std::string> found;
-    FindFiles(*form.services.files, pattern, [&found](const std::string& path) { found.push_back(path); });
-    InsertSortedIgnoreCase(form.state.box, std::move(found));
+    FindFiles(files, pattern, [&found](const std::string& path) { found.push_back(path); });
+    InsertSortedIgnoreCase(box, std::move(found));
 }
 
-void FindZipFiles(catalogue::Form& form, const std::string& pattern)
+void FindZipFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& boxzip)
 {
-    FindFiles(*form.services.files, pattern, [&form](const std::string& path) { form.state.boxzip.push_back(path); });
+    FindFiles(files, pattern, [&boxzip](const std::string& path) { boxzip.push_back(path); });
 }
 
 } // namespace scanner

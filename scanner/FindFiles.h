@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalogue/Form.h"
 #include "platform/FileSystem.h"
 
 #include <functional>
@@ -29,10 +28,10 @@ void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::s
 
 /// Adds every disk image matching `pattern` (folder + "*.adf") below its folder to
 /// `box`, which stays sorted without case; nothing is ever removed from it.
-void FindAdfFiles(catalogue::Form& form, const std::string& pattern);
+void FindAdfFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& box);
 
 /// Appends every zip archive matching `pattern` (folder + "*.zip") below its folder
 /// to `boxzip`, in the order found; nothing is ever removed from it.
-void FindZipFiles(catalogue::Form& form, const std::string& pattern);
+void FindZipFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& boxzip);
 
 } // namespace scanner

@@ -1,6 +1,7 @@
 #include "scanner/IdentifyDisks.h"
 
 #include "scanner/ArchiveEntryName.h"
+#include "scanner/CachedListings.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
@@ -35,8 +36,11 @@ bool IdentifyDisks(catalogue::Form& form, const std::string& root, const DiskRec
     catalogue::FormState& state = form.state;
     platform::Gauge& gauge = *form.controls.gauge4;
 
-    FindAdfFiles(form, root + "*.adf");
-    FindZipFiles(form, root + "*.zip");
+    {
+        CachedListings listings(*form.services.files);
+        FindAdfFiles(listings, root + "*.adf", state.box);
+        FindZipFiles(listings, root + "*.zip", state.boxzip);
+    }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
     const CrcIndex index(state.boxcrc);

@@ -1,5 +1,6 @@
 target_sources(zarvo_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntryName.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CachedListings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CrcIndex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileCrc32.cpp

@@ -13,6 +13,127 @@
 namespace platform::linux_desktop {
 namespace {
 
+// libzip reads the last 64 KiB and a little more to find the central directory.
+constexpr zip_uint64_t TAIL_SIZE = 65536 + 1024;
+
+/// An archive file as libzip reads it: the tail, where the central directory
+/// lies, is read with one call when it is opened; other reads go to the file.
+class ArchiveFile {
+public:
+    ArchiveFile() { zip_error_init(&m_error); }
+    ~ArchiveFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    /// Opens the file and reads its tail; 0, or the errno of the failure (EISDIR
+    /// for a folder).
+    int Open(const std::string& path)
+    {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return errno;
+        struct stat info { };
+        if (::fstat(m_fd, &info) != 0)
+            return errno;
+        if (S_ISDIR(info.st_mode))
+            return EISDIR;
+        m_size = static_cast<zip_uint64_t>(info.st_size);
+        m_tail.resize(static_cast<std::size_t>(std::min(m_size, TAIL_SIZE)));
+        m_tail_start = m_size - m_tail.size();
+        return ReadAt(m_tail.data(), m_tail.size(), m_tail_start) ? 0 : errno;
+    }
+
+    /// A libzip source on this file; the file must outlive the archive opened on it.
+    zip_source_t* Source(zip_error_t* error) { return zip_source_function_create(&ArchiveFile::Command, this, error); }
+
+private:
+    bool ReadAt(void* data, std::size_t length, zip_uint64_t offset)
+    {
+        char* out = static_cast<char*>(data);
+        while (length > 0) {
+            const ssize_t got = ::pread(m_fd, out, length, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got == 0)
+                    errno = EIO; // the file shrank meanwhile
+                return false;
+            }
+            out += got;
+            offset += static_cast<zip_uint64_t>(got);
+            length -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    static zip_int64_t Command(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ArchiveFile*>(state)->Run(data, length, command);
+    }
+
+    zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            m_offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t count = std::min(length, m_size - std::min(m_offset, m_size));
+            if (m_offset >= m_tail_start) {
+                std::memcpy(data, m_tail.data() + (m_offset - m_tail_start), static_cast<std::size_t>(count));
+            } else if (!ReadAt(data, static_cast<std::size_t>(count), m_offset)) {
+                zip_error_set(&m_error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            m_offset += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* info = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (info == nullptr)
+                return -1;
+            zip_stat_init(info);
+            info->size = m_size;
+            info->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t offset = zip_source_seek_compute_offset(m_offset, m_size, data, length, &m_error);
+            if (offset < 0)
+                return -1;
+            m_offset = static_cast<zip_uint64_t>(offset);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(m_offset);
+        case ZIP_SOURCE_ACCEPT_EMPTY:
+            return 0; // an empty file is no archive
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_SEEKABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_ACCEPT_EMPTY);
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    int m_fd = -1;
+    zip_uint64_t m_size = 0;
+    std::vector<unsigned char> m_tail;
+    zip_uint64_t m_tail_start = 0;
+    zip_uint64_t m_offset = 0;
+    zip_error_t m_error;
+};
+
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -23,20 +144,30 @@ struct EntryCloser {
 };
 using EntryStream = std::unique_ptr<zip_file_t, EntryCloser>;
 
-std::string ReasonOfCode(int code)
+std::string ReasonOfCode(int code, int system_error = 0)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    zip_error_init(&error);
+    zip_error_set(&error, code, system_error);
     std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
     return reason;
 }
 
-/// Opens the archive read only; on failure nothing, with libzip's error code.
-Archive OpenArchive(const std::string& path, int& error_code)
+/// Opens the archive on `file` read only; on failure nothing, and `reason` says why.
+Archive OpenArchive(ArchiveFile& file, std::string& reason)
 {
-    error_code = ZIP_ER_OK;
-    return Archive(zip_open(path.c_str(), ZIP_RDONLY, &error_code));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = file.Source(&error);
+    zip_t* archive = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        if (source != nullptr)
+            zip_source_free(source);
+        reason = zip_error_strerror(&error);
+    }
+    zip_error_fini(&error);
+    return Archive(archive);
 }
 
 bool IsFolderEntry(const std::string& name)
@@ -94,20 +225,27 @@ std::string CopyEntry(zip_file_t* entry, int fd)
 ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
 {
     ZipDirectory directory;
-    int error_code = ZIP_ER_OK;
-    const Archive archive = OpenArchive(archive_path, error_code);
+    const std::string failure = "Cannot read the zip archive \"" + archive_path + "\": ";
+    ArchiveFile file;
+    const int open_error = file.Open(archive_path);
+    // An archive that vanished since the search is no damage: it has no entries.
+    if (open_error == ENOENT || open_error == EISDIR)
+        return directory;
+    if (open_error != 0) {
+        directory.error = failure + ReasonOfCode(ZIP_ER_OPEN, open_error);
+        return directory;
+    }
+    std::string reason;
+    const Archive archive = OpenArchive(file, reason);
     if (!archive) {
-        // An archive that vanished since the search is no damage: it has no entries.
-        if (error_code != ZIP_ER_NOENT)
-            directory.error = "Cannot read the zip archive \"" + archive_path + "\": " + ReasonOfCode(error_code);
+        directory.error = failure + reason;
         return directory;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t info;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0) {
-            directory.error = "Cannot read the zip archive \"" + archive_path
-                + "\": " + zip_error_strerror(zip_get_error(archive.get()));
+            directory.error = failure + zip_error_strerror(zip_get_error(archive.get()));
             break;
         }
         if ((info.valid & ZIP_STAT_NAME) == 0 || (info.valid & ZIP_STAT_CRC) == 0)
@@ -127,10 +265,14 @@ std::string LibzipReader::ExtractEntry(
     if (entry_name.empty() || entry_name == "." || entry_name == "..")
         return failure + "not a file name";
 
-    int error_code = ZIP_ER_OK;
-    const Archive archive = OpenArchive(archive_path, error_code);
+    ArchiveFile file;
+    const int open_error = file.Open(archive_path);
+    if (open_error != 0)
+        return failure + (open_error == ENOENT ? ReasonOfCode(ZIP_ER_NOENT) : ReasonOfCode(ZIP_ER_OPEN, open_error));
+    std::string reason;
+    const Archive archive = OpenArchive(file, reason);
     if (!archive)
-        return failure + ReasonOfCode(error_code);
+        return failure + reason;
 
     // The bare name can hold no separator, so the target is always a file
     // directly inside target_folder, whatever names the archive holds.
@@ -159,7 +301,7 @@ std::string LibzipReader::ExtractEntry(
     if (fd < 0)
         return failure + std::strerror(errno);
     ::fchmod(fd, NewFileMode());
-    std::string reason = CopyEntry(entry.get(), fd);
+    reason = CopyEntry(entry.get(), fd);
     if (::close(fd) != 0 && reason.empty())
         reason = std::strerror(errno);
     if (reason.empty() && ::rename(temp_path.c_str(), (folder + entry_name).c_str()) != 0)

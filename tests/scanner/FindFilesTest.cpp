@@ -3,7 +3,6 @@
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +45,16 @@ TEST(FindFilesTest, WalksFilesBeforeSubFoldersDepthFirst)
 {
     MemoryFileSystem files;
     AddCollectionTree(files);
-    testing_support::TestForm test("/app/");
-    test.form.services.files = &files;
+    Paths box;
+    Paths boxzip;
 
-    scanner::FindAdfFiles(test.form, "/c/Games/*.adf");
-    scanner::FindZipFiles(test.form, "/c/Games/*.zip");
+    scanner::FindAdfFiles(files, "/c/Games/*.adf", box);
+    scanner::FindZipFiles(files, "/c/Games/*.zip", boxzip);
 
-    EXPECT_EQ(test.form.state.box,
+    EXPECT_EQ(box,
         (Paths { "/c/Games/.hidden.adf", "/c/Games/a.adf", "/c/Games/b.ADF", "/c/Games/sub1/y.Adf",
             "/c/Games/sub2/z.adf" }));
-    EXPECT_EQ(test.form.state.boxzip,
+    EXPECT_EQ(boxzip,
         (Paths { "/c/Games/s.zip", "/c/Games/t.zip", "/c/Games/sub2/p.zip", "/c/Games/sub1/q.zip",
             "/c/Games/sub1/deeper/r.ZIP", "/c/Games/extra/e.zip" }));
 }
@@ -67,20 +66,19 @@ TEST(FindFilesTest, SearchingTwiceKeepsBothSetsAndNeverEmptiesTheLists)
     files.AddFile("/c/a.zip", "");
     files.AddFile("/c/b.zip", "");
     files.AddFile("/d/b.adf", "");
-    testing_support::TestForm test("/app/");
-    test.form.services.files = &files;
-    test.form.state.box = { "/c/0-earlier.adf", "/c/b.adf", "/c/z-earlier.adf" };
+    Paths box;
+    Paths boxzip;
+    box = { "/c/0-earlier.adf", "/c/b.adf", "/c/z-earlier.adf" };
 
     for (int scan = 0; scan < 2; ++scan) {
-        scanner::FindAdfFiles(test.form, "/c/*.adf");
-        scanner::FindZipFiles(test.form, "/c/*.zip");
+        scanner::FindAdfFiles(files, "/c/*.adf", box);
+        scanner::FindZipFiles(files, "/c/*.zip", boxzip);
     }
-    scanner::FindAdfFiles(test.form, "/d/*.adf");
+    scanner::FindAdfFiles(files, "/d/*.adf", box);
 
     // Paths equal without case stay in the order they were added.
-    EXPECT_EQ(test.form.state.box,
-        (Paths { "/c/0-earlier.adf", "/c/b.adf", "/c/B.adf", "/c/B.adf", "/c/z-earlier.adf", "/d/b.adf" }));
-    EXPECT_EQ(test.form.state.boxzip, (Paths { "/c/a.zip", "/c/b.zip", "/c/a.zip", "/c/b.zip" }));
+    EXPECT_EQ(box, (Paths { "/c/0-earlier.adf", "/c/b.adf", "/c/B.adf", "/c/B.adf", "/c/z-earlier.adf", "/d/b.adf" }));
+    EXPECT_EQ(boxzip, (Paths { "/c/a.zip", "/c/b.zip", "/c/a.zip", "/c/b.zip" }));
 }
 
 TEST(FindFilesTest, PatternSplitsAtTheLastSlashOnly)

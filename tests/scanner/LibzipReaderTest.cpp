@@ -77,6 +77,29 @@ TEST(LibzipReaderTest, ReadsDirectoriesWrittenByRealTools)
     }
 }
 
+TEST(LibzipReaderTest, ReadsDirectoriesAndEntriesThatLieBeforeTheLast64KiB)
+{
+    TempFolder folder;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 1500; ++i)
+        entries.emplace_back("a folder with a long name/disk number " + std::to_string(i) + ".adf", std::to_string(i));
+    std::string big(300000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 7919) >> 5);
+    entries.insert(entries.begin(), { "big.adf", big });
+    testing_support::WriteZip(folder.Path() + "many.zip", entries, true);
+    platform::linux_desktop::LibzipReader reader;
+
+    const platform::ZipDirectory directory = reader.ReadDirectory(folder.Path() + "many.zip");
+
+    EXPECT_EQ(directory.error, "");
+    ASSERT_EQ(directory.entries.size(), entries.size());
+    EXPECT_EQ(directory.entries[1000].name, "a folder with a long name\\disk number 999.adf");
+    EXPECT_EQ(directory.entries[1000].crc32, CrcOf("999"));
+    EXPECT_EQ(reader.ExtractEntry(folder.Path() + "many.zip", "big.adf", folder.Path()), "");
+    EXPECT_EQ(ReadFile(folder.Path() + "big.adf"), big);
+}
+
 TEST(LibzipReaderTest, DamagedOrMissingArchives)
 {
     TempFolder folder;

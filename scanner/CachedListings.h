@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scanner {
+
+/// A file system that remembers the folder listings and folder identities it
+/// passes on, so that the two searches of one scan list each folder once.
+/// Everything else goes straight to the file system below.
+class CachedListings : public platform::FileSystem {
+public:
+    explicit CachedListings(platform::FileSystem& files)
+        : m_files(files)
+    {
+    }
+
+    bool IsFile(const std::string& path) override { return m_files.IsFile(path); }
+    bool IsFolder(const std::string& path) override { return m_files.IsFolder(path); }
+    void CreateFolder(const std::string& path) override { m_files.CreateFolder(path); }
+    bool DeleteFile(const std::string& path) override { return m_files.DeleteFile(path); }
+    std::vector<platform::FolderEntry> ListFolder(const std::string& folder) override;
+    std::string FolderIdentity(const std::string& folder) override;
+    std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override { return m_files.OpenRead(path); }
+
+private:
+    platform::FileSystem& m_files;
+    std::map<std::string, std::vector<platform::FolderEntry>> m_listings;
+    std::map<std::string, std::string> m_identities;
+};
+
+} // namespace scanner
