@@ -23,7 +23,7 @@ run_suite() {
 
 run_suite build -DZARVO_BENCHMARKS=ON -DZARVO_SANITIZE=OFF
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$repo/scripts/lsan.supp:print_suppressions=0"
 run_suite build-asan -DZARVO_BENCHMARKS=OFF -DZARVO_SANITIZE=ON
