@@ -1,0 +1,296 @@
+// Measures the scan on the corpus that zarvo_bench_corpus builds, through the
+// code the window runs (on in-memory controls), side by side with the floors
+// that no scan can beat and with the literal algorithm.
+//
+//   zarvo_scan_bench <corpus folder> [repetitions]
+
+#include "data/GameEntry.h"
+#include "data/IniStore.h"
+#include "platform/linux/LibzipReader.h"
+#include "scanner/ArchiveEntryName.h"
+#include "scanner/Crc32.h"
+#include "scanner/FileCrc32.h"
+#include "scanner/FindFiles.h"
+#include "scanner/IdentifyDisks.h"
+#include "scanner/MatchDiskCrc.h"
+#include "scanner/ScanDriver.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestForm.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest run is the one least disturbed by the rest of the machine.
+double Best(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+int OpenOrThrow(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    return fd;
+}
+
+/// What no scan can beat: every loose image read whole in 64 KiB blocks, and the
+/// last 64 KiB of every archive, where its central directory lies.
+void ReadFloor(const std::vector<std::string>& images, const std::vector<std::string>& archives)
+{
+    std::vector<char> block(scanner::CRC_BLOCK_SIZE);
+    for (const std::string& path : images) {
+        const int fd = OpenOrThrow(path, O_RDONLY);
+        while (::read(fd, block.data(), block.size()) > 0) { }
+        ::close(fd);
+    }
+    for (const std::string& path : archives) {
+        const int fd = OpenOrThrow(path, O_RDONLY);
+        struct stat info { };
+        ::fstat(fd, &info);
+        const off_t tail = std::min<off_t>(info.st_size, static_cast<off_t>(block.size()));
+        if (::pread(fd, block.data(), static_cast<std::size_t>(tail), info.st_size - tail) != tail)
+            throw std::runtime_error("cannot read " + path);
+        ::close(fd);
+    }
+}
+
+/// Writes each of the collection file's successive contents once, plainly.
+void WriteFloor(const std::string& path, const std::vector<std::string>& contents)
+{
+    for (const std::string& content : contents) {
+        const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC);
+        if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+            throw std::runtime_error("cannot write " + path);
+        ::close(fd);
+    }
+}
+
+/// Overwrites one file in place with each content, never truncating it to zero
+/// first: cheaper than WriteFloor, but a crash could leave a mix of two contents.
+void RewriteInPlace(const std::string& path, const std::vector<std::string>& contents)
+{
+    const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT);
+    for (const std::string& content : contents) {
+        if (::pwrite(fd, content.data(), content.size(), 0) != static_cast<ssize_t>(content.size())
+            || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+            throw std::runtime_error("cannot write " + path);
+    }
+    ::close(fd);
+}
+
+/// FileCrc32 as first written: one table lookup per byte.
+uint32_t LiteralFileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events)
+{
+    if (!files.IsFile(path))
+        return 0xFFFFFFFFu;
+    const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
+    std::vector<unsigned char> block(scanner::CRC_BLOCK_SIZE);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (;;) {
+        const std::size_t got = file->Read(block.data(), block.size());
+        for (int i = 0; i < scanner::EVENT_PUMPS_PER_HALF_BLOCK; ++i)
+            events.ProcessEvents();
+        crc = scanner::UpdateCrc32ByTable(crc, block.data(), got);
+        for (int i = 0; i < scanner::EVENT_PUMPS_PER_HALF_BLOCK; ++i)
+            events.ProcessEvents();
+        if (got == 0)
+            return ~crc;
+    }
+}
+
+class ScanBench {
+public:
+    explicit ScanBench(const std::string& corpus)
+        : m_root(corpus + "/tree")
+        , m_app(corpus + "/app/")
+        , m_test(m_app)
+    {
+        m_test.OpenStores();
+        m_test.form.state.game_db->ListAllLines(m_test.form.state.boxcrc);
+        m_test.form.services.zip = &m_reader;
+    }
+
+    std::size_t DatabaseLines() const { return m_test.form.state.boxcrc.size(); }
+    const std::vector<std::string>& Images() const { return m_test.form.state.box; }
+    const std::vector<std::string>& Archives() const { return m_test.form.state.boxzip; }
+
+    /// Search, image CRCs, archive directories and matching, the records kept in
+    /// a store that is never saved. Returns the number of records.
+    std::size_t Identify()
+    {
+        ForgetFoundFiles();
+        std::size_t records = 0;
+        data::IniStore unsaved(m_app + "unsaved.sav");
+        scanner::IdentifyDisks(m_test.form, m_root + "/",
+            [&](const std::string& section, const std::string& key, const std::string& location) {
+                unsaved.WriteValue(section, key, location);
+                ++records;
+            });
+        unsaved.Reload(unsaved.Path()); // drops the records, so that nothing is saved
+        return records;
+    }
+
+    /// The same work as first written: table CRC and a pass over every database line per disk.
+    std::size_t IdentifyLiterally()
+    {
+        ForgetFoundFiles();
+        catalogue::Form& form = m_test.form;
+        std::size_t records = 0;
+        data::IniStore unsaved(m_app + "unsaved.sav");
+        const scanner::DiskRecorder record
+            = [&](const std::string& section, const std::string& key, const std::string& location) {
+                  unsaved.WriteValue(section, key, location);
+                  ++records;
+              };
+        scanner::FindAdfFiles(*form.services.files, m_root + "/*.adf", form.state.box);
+        scanner::FindZipFiles(*form.services.files, m_root + "/*.zip", form.state.boxzip);
+        m_test.gauge4.SetMaxValue(static_cast<int>(Images().size() + Archives().size()));
+        for (const std::string& path : Images()) {
+            const uint32_t crc = LiteralFileCrc32(path, *form.services.files, *form.services.events);
+            m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
+            scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(crc), path, form.state.disk_number, record);
+        }
+        for (const std::string& archive : Archives()) {
+            const platform::ZipDirectory directory = m_reader.ReadDirectory(archive);
+            m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
+            for (const platform::ZipDirEntry& entry : directory.entries)
+                scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(entry.crc32),
+                    scanner::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
+        }
+        unsaved.Reload(unsaved.Path());
+        return records;
+    }
+
+    /// "Scan new !" from the folder choice to the refilled lists.
+    void ScanWhole()
+    {
+        ForgetFoundFiles();
+        m_test.dialogs.folder_answers.push_back(m_root);
+        scanner::Button1Click(m_test.form);
+    }
+
+    /// The collection file's content after each save of a scan, in order.
+    std::vector<std::string> SuccessiveContents()
+    {
+        ForgetFoundFiles();
+        testing_support::TempFolder folder;
+        data::IniStore store(folder.Path() + "zarvo.sav");
+        std::vector<std::string> contents;
+        scanner::IdentifyDisks(m_test.form, m_root + "/",
+            [&](const std::string& section, const std::string& key, const std::string& location) {
+                store.WriteValue(section, key, location);
+                if (!store.Changed())
+                    return;
+                store.Save();
+                contents.push_back(testing_support::ReadFile(store.Path()));
+            });
+        return contents;
+    }
+
+    std::string CollectionPath() const { return m_app + data::COLLECTION_FILE; }
+    std::string FloorPath() const { return m_app + "floor.sav"; }
+
+private:
+    void ForgetFoundFiles()
+    {
+        m_test.form.state.box.clear();
+        m_test.form.state.boxzip.clear();
+        m_test.dialogs.messages.clear();
+    }
+
+    std::string m_root;
+    std::string m_app;
+    testing_support::TestForm m_test;
+    platform::linux_desktop::LibzipReader m_reader;
+};
+
+void PrintRow(const char* what, double seconds)
+{
+    std::printf("  %-46s %8.3f s\n", what, seconds);
+}
+
+void PrintRatio(const char* what, double ratio, const char* target, bool met)
+{
+    std::printf("  %-46s %8.2fx   target %s: %s\n", what, ratio, target, met ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder> [repetitions]\n", argv[0]);
+        return 2;
+    }
+    const int repetitions = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    try {
+        ScanBench bench(argv[1]);
+        // Warm the page cache and learn the file lists and the saves' contents.
+        const std::size_t records = bench.Identify();
+        const std::vector<std::string> images = bench.Images();
+        const std::vector<std::string> archives = bench.Archives();
+        ReadFloor(images, archives);
+        const std::vector<std::string> contents = bench.SuccessiveContents();
+        std::size_t written = 0;
+        for (const std::string& content : contents)
+            written += content.size();
+        std::printf("corpus: %zu loose images, %zu archives, %zu database lines; %zu records, %zu saves "
+                    "writing %.1f MB\n",
+            images.size(), archives.size(), bench.DatabaseLines(), records, contents.size(), written / 1e6);
+
+        std::vector<double> identify, read_floor, whole, whole_floor, in_place_floor;
+        for (int i = 0; i < repetitions; ++i) {
+            read_floor.push_back(Seconds([&] { ReadFloor(images, archives); }));
+            identify.push_back(Seconds([&] { bench.Identify(); }));
+            whole_floor.push_back(Seconds([&] {
+                ReadFloor(images, archives);
+                WriteFloor(bench.FloorPath(), contents);
+            }));
+            whole.push_back(Seconds([&] { bench.ScanWhole(); }));
+            in_place_floor.push_back(Seconds([&] {
+                ReadFloor(images, archives);
+                RewriteInPlace(bench.FloorPath(), contents);
+            }));
+        }
+        ::unlink(bench.FloorPath().c_str());
+        const double literal = Seconds([&] { bench.IdentifyLiterally(); });
+
+        std::printf("best of %d runs (the literal algorithm: one run)\n", repetitions);
+        PrintRow("identification", Best(identify));
+        PrintRow("read floor", Best(read_floor));
+        PrintRow("identification, literal algorithm", literal);
+        PrintRow("whole scan with saves", Best(whole));
+        PrintRow("read floor + plain writes of each content", Best(whole_floor));
+        PrintRow("read floor + in-place rewrites (not atomic)", Best(in_place_floor));
+        PrintRatio("identification / read floor", Best(identify) / Best(read_floor), "<= 1.5",
+            Best(identify) <= 1.5 * Best(read_floor));
+        PrintRatio("literal / identification", literal / Best(identify), ">= 10", literal >= 10 * Best(identify));
+        PrintRatio("whole scan / (read floor + writes)", Best(whole) / Best(whole_floor), "<= 1.5",
+            Best(whole) <= 1.5 * Best(whole_floor));
+        std::printf("  %-46s %8.2fx   (for reference)\n", "whole scan / (read floor + in-place rewrites)",
+            Best(whole) / Best(in_place_floor));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
