@@ -8,8 +8,8 @@ PACKAGES=(
     cmake g++ make pkg-config
     # libraries of the program
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
-    # tests and benchmarks
-    libgtest-dev libbenchmark-dev python3
+    # tests
+    libgtest-dev python3
     # real tools that make test fixtures: archives, JPEGs
     zip p7zip-full imagemagick libjpeg-turbo-progs
     # the desktop the end-to-end tests drive: X server, input, file associations
