@@ -15,4 +15,4 @@ void FormClose(catalogue::Form& form)
         state.collection->Close();
 }
 
-}  // namespace app
+} // namespace app

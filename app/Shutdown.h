@@ -8,4 +8,4 @@ namespace app {
 /// first if it changed). A running scan is told to stop first.
 void FormClose(catalogue::Form& form);
 
-}  // namespace app
+} // namespace app

@@ -12,4 +12,4 @@ void LMDGlobalHotKey1KeyDown(catalogue::Form& form)
     form.services.dialogs->ShowInformationAbortIgnore(HOT_KEY_MESSAGE);
 }
 
-}  // namespace app
+} // namespace app

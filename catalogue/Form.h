@@ -34,13 +34,13 @@ struct LetterPageControls {
 
 /// The window's controls that the logic drives; pages in the order of LETTER_PAGES.
 struct FormControls {
-    std::array<LetterPageControls, LETTER_PAGE_COUNT> pages{};
-    platform::Label* label1 = nullptr;       ///< the summary line
-    platform::Label* label6 = nullptr;       ///< the emulator version line
-    platform::Gauge* gauge4 = nullptr;       ///< the scan progress bar
-    platform::Button* button1 = nullptr;     ///< "Scan new !"
-    platform::Button* button2 = nullptr;     ///< the home-page button
-    platform::Option* radio_button2 = nullptr;  ///< "Start Game in FullScreen Mode"
+    std::array<LetterPageControls, LETTER_PAGE_COUNT> pages {};
+    platform::Label* label1 = nullptr; ///< the summary line
+    platform::Label* label6 = nullptr; ///< the emulator version line
+    platform::Gauge* gauge4 = nullptr; ///< the scan progress bar
+    platform::Button* button1 = nullptr; ///< "Scan new !"
+    platform::Button* button2 = nullptr; ///< the home-page button
+    platform::Option* radio_button2 = nullptr; ///< "Start Game in FullScreen Mode"
     platform::MainWindow* window = nullptr;
 };
 
@@ -58,22 +58,22 @@ struct FormServices {
 
 /// The program's working data, kept between handlers for the whole run.
 struct FormState {
-    std::string app_dir;  ///< the program's folder, ending in "/"
-    std::unique_ptr<data::IniStore> game_db;     ///< "zarvo.dat", read only
-    std::unique_ptr<data::IniStore> collection;  ///< "zarvo.sav"
-    std::vector<std::string> box;     ///< found disk images, sorted without case, duplicates kept
-    std::vector<std::string> boxzip;  ///< found zip archives, in found order
-    std::vector<std::string> boxcrc;  ///< every line of the game database
-    std::vector<std::string> memo1;   ///< working copy of the configuration template
-    std::vector<std::string> memo2;   ///< pristine copy of the configuration template
-    std::array<int, 4> zip_separator_pos{};  ///< position (from 1) of "*" in disk values 1..4
-    std::string disk_number;  ///< the matcher's current disk number, for one scan
+    std::string app_dir; ///< the program's folder, ending in "/"
+    std::unique_ptr<data::IniStore> game_db; ///< "zarvo.dat", read only
+    std::unique_ptr<data::IniStore> collection; ///< "zarvo.sav"
+    std::vector<std::string> box; ///< found disk images, sorted without case, duplicates kept
+    std::vector<std::string> boxzip; ///< found zip archives, in found order
+    std::vector<std::string> boxcrc; ///< every line of the game database
+    std::vector<std::string> memo1; ///< working copy of the configuration template
+    std::vector<std::string> memo2; ///< pristine copy of the configuration template
+    std::array<int, 4> zip_separator_pos {}; ///< position (from 1) of "*" in disk values 1..4
+    std::string disk_number; ///< the matcher's current disk number, for one scan
 
-    bool activated = false;        ///< the start-up sequence has run
-    bool scan_running = false;     ///< a scan is inside its click handler
-    bool stop_requested = false;   ///< the window is closing: a running scan stops
-    bool launch_running = false;   ///< a launch attempt is running
-    bool closed = false;           ///< FormClose released the stores
+    bool activated = false; ///< the start-up sequence has run
+    bool scan_running = false; ///< a scan is inside its click handler
+    bool stop_requested = false; ///< the window is closing: a running scan stops
+    bool launch_running = false; ///< a launch attempt is running
+    bool closed = false; ///< FormClose released the stores
 };
 
 /// The main window as the logic sees it: its controls, the services it calls and
@@ -84,4 +84,4 @@ struct Form {
     FormState state;
 };
 
-}  // namespace catalogue
+} // namespace catalogue

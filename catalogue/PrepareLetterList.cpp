@@ -17,24 +17,24 @@ KeyLookup LookUpKey(const data::IniStore& game_db, const std::string& section_le
 {
     const char last = key.empty() ? '\0' : key.back();
     if (last < '1' || last > '4')
-        return {key, game_db.ReadValue(section_letter, key, "0"), 0};
+        return { key, game_db.ReadValue(section_letter, key, "0"), 0 };
 
     // A single-disk game whose name ends in 1..4 ("1943") is found under its whole
     // name; every other key ending in 1..4 is a disk key.
     std::string whole_entry = game_db.ReadValue(section_letter, key, "0");
     if (data::DiskCount(whole_entry) == 1)
-        return {key, std::move(whole_entry), 0};
+        return { key, std::move(whole_entry), 0 };
     std::string name = key.substr(0, key.size() - 1);
     std::string entry = game_db.ReadValue(section_letter, name, "0");
-    return {std::move(name), std::move(entry), last - '0'};
+    return { std::move(name), std::move(entry), last - '0' };
 }
 
-}  // namespace
+} // namespace
 
 std::string SummaryLine(int listed_games, const std::string& supported_games)
 {
-    return "YOU have " + std::to_string(listed_games) + " of " + supported_games +
-           " supportet games (if a game checked = you can play it) !";
+    return "YOU have " + std::to_string(listed_games) + " of " + supported_games
+        + " supportet games (if a game checked = you can play it) !";
 }
 
 void PrepareLetterList(Form& form, platform::CheckListBox& list, const std::string& section_letter)
@@ -78,4 +78,4 @@ void PrepareAllLetterLists(Form& form)
         PrepareLetterList(form, *form.controls.pages[PageOfSection(section)].list, section);
 }
 
-}  // namespace catalogue
+} // namespace catalogue

@@ -25,4 +25,4 @@ void PrepareAllLetterLists(Form& form);
 /// "YOU have " n " of " s " supportet games (if a game checked = you can play it) !"
 std::string SummaryLine(int listed_games, const std::string& supported_games);
 
-}  // namespace catalogue
+} // namespace catalogue

@@ -48,7 +48,7 @@ std::optional<ArchiveReference> SplitArchiveReference(const std::string& locatio
     const std::size_t star = location.find('*');
     if (star == std::string::npos)
         return std::nullopt;
-    return ArchiveReference{location.substr(0, star), location.substr(star + 1)};
+    return ArchiveReference { location.substr(0, star), location.substr(star + 1) };
 }
 
 int ParseDecimal(const std::string& text)
@@ -73,4 +73,4 @@ int ParseDecimal(const std::string& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-}  // namespace data
+} // namespace data

@@ -41,4 +41,4 @@ std::optional<ArchiveReference> SplitArchiveReference(const std::string& locatio
 /// not a decimal number.
 int ParseDecimal(const std::string& text);
 
-}  // namespace data
+} // namespace data

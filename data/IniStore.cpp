@@ -72,7 +72,7 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-}  // namespace
+} // namespace
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b)
 {
@@ -85,7 +85,8 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b)
     return true;
 }
 
-IniStore::IniStore(std::string path) : m_path(std::move(path))
+IniStore::IniStore(std::string path)
+    : m_path(std::move(path))
 {
     Load();
 }
@@ -109,7 +110,7 @@ void IniStore::Load()
         return;
 
     Section* current = nullptr;
-    bool dropping = true;  // lines before the first header are dropped
+    bool dropping = true; // lines before the first header are dropped
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
@@ -135,7 +136,7 @@ void IniStore::Load()
                     dropping = true;
             }
             if (!dropping) {
-                m_sections.push_back(Section{name, {}});
+                m_sections.push_back(Section { name, {} });
                 current = &m_sections.back();
             }
             continue;
@@ -154,8 +155,7 @@ const IniStore::Section* IniStore::FindSectionExact(const std::string& name) con
     return nullptr;
 }
 
-std::string IniStore::ReadValue(const std::string& section, const std::string& key,
-                                const std::string& fallback) const
+std::string IniStore::ReadValue(const std::string& section, const std::string& key, const std::string& fallback) const
 {
     const Section* found = FindSectionExact(section);
     if (found == nullptr)
@@ -205,7 +205,7 @@ void IniStore::WriteValue(const std::string& section, const std::string& key, co
         }
     }
     if (target == nullptr) {
-        m_sections.push_back(Section{section, {}});
+        m_sections.push_back(Section { section, {} });
         target = &m_sections.back();
     }
     for (std::string& line : target->lines) {
@@ -250,7 +250,7 @@ void IniStore::Save()
     if (fd < 0)
         throw platform::MakeIoError("write", m_path, errno);
     try {
-        struct stat old_info {};
+        struct stat old_info { };
         const mode_t mode = ::stat(m_path.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : NewFileMode();
         ::fchmod(fd, mode);
         WriteAll(fd, content, m_path);
@@ -287,4 +287,4 @@ void IniStore::Close()
     m_closed = true;
 }
 
-}  // namespace data
+} // namespace data

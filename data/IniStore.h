@@ -26,8 +26,7 @@ public:
     /// The value of the first line of `section` (exact name) whose name part equals
     /// `key` without case: the text after that line's first "="; `fallback` when the
     /// section or the key is missing.
-    std::string ReadValue(const std::string& section, const std::string& key,
-                          const std::string& fallback) const;
+    std::string ReadValue(const std::string& section, const std::string& key, const std::string& fallback) const;
     /// The name parts of the lines of the first section named `section` without
     /// case, in file order; a line without "=" gives the empty text.
     std::vector<std::string> ListKeys(const std::string& section) const;
@@ -67,4 +66,4 @@ private:
 /// Whether two byte strings are equal when ASCII letters are compared without case.
 bool EqualsIgnoreCase(const std::string& a, const std::string& b);
 
-}  // namespace data
+} // namespace data

@@ -19,4 +19,4 @@ public:
     virtual bool IsChecked() const = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -27,4 +27,4 @@ public:
     virtual void SetEnabled(bool enabled) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

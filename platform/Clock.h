@@ -11,4 +11,4 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -24,4 +24,4 @@ public:
     virtual void SetBusyCursor(bool busy) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -10,4 +10,4 @@ public:
     virtual void ProcessEvents() = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -10,8 +10,8 @@ namespace platform {
 /// One entry of a folder listing.
 struct FolderEntry {
     std::string name;
-    bool is_folder = false;  ///< a folder, or a link to one
-    bool is_link = false;    ///< a symbolic link
+    bool is_folder = false; ///< a folder, or a link to one
+    bool is_link = false; ///< a symbolic link
 };
 
 /// A file opened for reading raw bytes.
@@ -46,4 +46,4 @@ public:
     virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -15,4 +15,4 @@ public:
     virtual void SetProgress(int progress) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -14,4 +14,4 @@ public:
     virtual bool Registered() const = 0;
 };
 
-}  // namespace platform
+} // namespace platform

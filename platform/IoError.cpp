@@ -9,4 +9,4 @@ IoError MakeIoError(const std::string& action, const std::string& path, int errn
     return IoError("Cannot " + action + " \"" + path + "\": " + std::strerror(errno_value));
 }
 
-}  // namespace platform
+} // namespace platform

@@ -15,4 +15,4 @@ public:
 /// An IoError for `path` with the text of `errno_value`.
 IoError MakeIoError(const std::string& action, const std::string& path, int errno_value);
 
-}  // namespace platform
+} // namespace platform

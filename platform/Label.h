@@ -15,4 +15,4 @@ public:
     virtual void SetWarningBackground(bool warning) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -11,4 +11,4 @@ public:
     virtual void Minimize() = 0;
 };
 
-}  // namespace platform
+} // namespace platform

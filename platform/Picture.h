@@ -18,4 +18,4 @@ public:
     virtual void ShowDefault() = 0;
 };
 
-}  // namespace platform
+} // namespace platform

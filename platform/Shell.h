@@ -15,4 +15,4 @@ public:
     virtual void OpenAddress(const std::string& address) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

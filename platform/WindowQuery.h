@@ -13,4 +13,4 @@ public:
     virtual bool WindowClassExists(const std::string& window_class) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

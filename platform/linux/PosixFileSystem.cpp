@@ -13,7 +13,11 @@ namespace {
 
 class PosixInputFile : public InputFile {
 public:
-    PosixInputFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    PosixInputFile(int fd, std::string path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
     ~PosixInputFile() override { ::close(m_fd); }
 
     std::size_t Read(unsigned char* buffer, std::size_t size) override
@@ -38,17 +42,17 @@ private:
     std::string m_path;
 };
 
-}  // namespace
+} // namespace
 
 bool PosixFileSystem::IsFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PosixFileSystem::IsFolder(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -59,7 +63,7 @@ void PosixFileSystem::CreateFolder(const std::string& path)
 
 bool PosixFileSystem::DeleteFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0;
@@ -80,15 +84,21 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& folder)
             continue;
         FolderEntry entry;
         entry.name = name;
-        struct stat link_info {};
-        if (::lstat((prefix + name).c_str(), &link_info) != 0)
-            continue;  // vanished during the walk
-        entry.is_link = S_ISLNK(link_info.st_mode);
-        if (entry.is_link) {
-            struct stat target_info {};
-            entry.is_folder = ::stat((prefix + name).c_str(), &target_info) == 0 && S_ISDIR(target_info.st_mode);
+        // The listing's own type saves a status call per entry; links and file
+        // systems that do not report types need one.
+        if (item->d_type == DT_DIR || item->d_type == DT_REG) {
+            entry.is_folder = item->d_type == DT_DIR;
         } else {
-            entry.is_folder = S_ISDIR(link_info.st_mode);
+            struct stat link_info { };
+            if (::lstat((prefix + name).c_str(), &link_info) != 0)
+                continue; // vanished during the walk
+            entry.is_link = S_ISLNK(link_info.st_mode);
+            if (entry.is_link) {
+                struct stat target_info { };
+                entry.is_folder = ::stat((prefix + name).c_str(), &target_info) == 0 && S_ISDIR(target_info.st_mode);
+            } else {
+                entry.is_folder = S_ISDIR(link_info.st_mode);
+            }
         }
         entries.push_back(std::move(entry));
     }
@@ -98,7 +108,7 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& folder)
 
 std::string PosixFileSystem::FolderIdentity(const std::string& folder)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(folder.c_str(), &info) != 0)
         return {};
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
@@ -112,4 +122,4 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
     return std::make_unique<PosixInputFile>(fd, path);
 }
 
-}  // namespace platform::linux_desktop
+} // namespace platform::linux_desktop

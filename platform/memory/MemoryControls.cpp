@@ -14,7 +14,7 @@ bool LessIgnoreCase(const std::string& a, const std::string& b)
     });
 }
 
-}  // namespace
+} // namespace
 
 void MemoryCheckListBox::Delete(int index)
 {
@@ -28,9 +28,9 @@ void MemoryCheckListBox::Delete(int index)
 int MemoryCheckListBox::Add(const std::string& text)
 {
     const auto place = std::upper_bound(m_items.begin(), m_items.end(), text,
-                                        [](const std::string& t, const Item& item) { return LessIgnoreCase(t, item.text); });
+        [](const std::string& t, const Item& item) { return LessIgnoreCase(t, item.text); });
     const int index = static_cast<int>(place - m_items.begin());
-    m_items.insert(place, Item{text, false});
+    m_items.insert(place, Item { text, false });
     if (m_selected >= index)
         ++m_selected;
     return index;
@@ -60,4 +60,4 @@ void MemoryGauge::SetProgress(int progress)
     m_progress = std::clamp(progress, 0, std::max(0, m_max));
 }
 
-}  // namespace platform::memory
+} // namespace platform::memory

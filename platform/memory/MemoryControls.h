@@ -44,7 +44,10 @@ private:
 
 class MemoryLabel : public Label {
 public:
-    explicit MemoryLabel(std::string text = {}) : m_text(std::move(text)) {}
+    explicit MemoryLabel(std::string text = {})
+        : m_text(std::move(text))
+    {
+    }
     std::string Text() const override { return m_text; }
     void SetText(const std::string& text) override { m_text = text; }
     void SetWarningBackground(bool warning) override { m_warning = warning; }
@@ -105,4 +108,4 @@ public:
     int minimize_count = 0;
 };
 
-}  // namespace platform::memory
+} // namespace platform::memory

@@ -40,4 +40,4 @@ bool MemoryWindowQuery::WindowClassExists(const std::string& window_class)
     return std::find(open_classes.begin(), open_classes.end(), window_class) != open_classes.end();
 }
 
-}  // namespace platform::memory
+} // namespace platform::memory

@@ -28,7 +28,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> informations;
     std::vector<std::string> folder_instructions;
-    std::deque<std::optional<std::string>> folder_answers;  ///< empty queue answers "cancelled"
+    std::deque<std::optional<std::string>> folder_answers; ///< empty queue answers "cancelled"
     bool busy_cursor = false;
 };
 
@@ -49,7 +49,7 @@ public:
 
     std::vector<std::string> opened_files;
     std::vector<std::string> opened_addresses;
-    std::function<void(const std::string&)> on_open_file;  ///< e.g. to copy the file away
+    std::function<void(const std::string&)> on_open_file; ///< e.g. to copy the file away
 };
 
 /// Records the waits instead of sleeping.
@@ -73,4 +73,4 @@ public:
     std::vector<std::string> open_classes;
 };
 
-}  // namespace platform::memory
+} // namespace platform::memory

@@ -14,13 +14,13 @@ TEST(GameEntryTest, FieldsComeFromTheEntryLayout)
         std::string picture;
     };
     const Case cases[] = {
-        {"single", "0123ABCD0100042", 1, "01", "00042"},
-        {"two disks", "0123ABCD010289EF4567010200042", 2, "01", "00042"},
-        {"three disks", "00000001000300000002000300000003000300007", 3, "00", "00007"},
-        {"four disks", std::string(48, '1') + "12345", 4, "11", "12345"},
-        {"trailing blank", "0123ABCD0100042 ", 0, "01", "0042 "},
-        {"missing game", "0", 0, "", "0"},
-        {"nine characters", "0123ABCD0", 0, "0", "ABCD0"},
+        { "single", "0123ABCD0100042", 1, "01", "00042" },
+        { "two disks", "0123ABCD010289EF4567010200042", 2, "01", "00042" },
+        { "three disks", "00000001000300000002000300000003000300007", 3, "00", "00007" },
+        { "four disks", std::string(48, '1') + "12345", 4, "11", "12345" },
+        { "trailing blank", "0123ABCD0100042 ", 0, "01", "0042 " },
+        { "missing game", "0", 0, "", "0" },
+        { "nine characters", "0123ABCD0", 0, "0", "ABCD0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +50,7 @@ TEST(GameEntryTest, ParseDecimalAcceptsOnlyNumbers)
     EXPECT_EQ(ParseDecimal("00"), 0);
     EXPECT_EQ(ParseDecimal("52"), 52);
     EXPECT_EQ(ParseDecimal("-1"), -1);
-    for (const char* bad : {"", "A1", " 1", "1 ", "+", "0x"}) {
+    for (const char* bad : { "", "A1", " 1", "1 ", "+", "0x" }) {
         EXPECT_THROW(ParseDecimal(bad), std::invalid_argument) << bad;
     }
 }

@@ -20,7 +20,7 @@ std::vector<std::string> AllLines(const IniStore& store)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 TEST(IniStoreTest, ReadingFollowsTheFileSyntax)
 {
@@ -30,15 +30,15 @@ TEST(IniStoreTest, ReadingFollowsTheFileSyntax)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"CR LF, LF and stray CR", "[A]\r\nAlpha=1\nBe\rta=2\r\n", {"[A]", "Alpha=1", "Beta=2", ""}},
-        {"empty lines dropped", "\r\n[A]\r\n\r\n\r\nx=1\r\n\r\n", {"[A]", "x=1", ""}},
-        {"0x1A ends the file", "[A]\r\nx=1\r\n\x1A tail\r\ny=2\r\n", {"[A]", "x=1", ""}},
-        {"lines before the first header dropped", "orphan=1\r\n[A]\r\nx=1\r\n", {"[A]", "x=1", ""}},
-        {"repeated section (any case) drops its lines", "[A]\r\nx=1\r\n[a]\r\ny=2\r\n[B]\r\nz=3\r\n",
-         {"[A]", "x=1", "", "[B]", "z=3", ""}},
-        {"empty sections are not listed", "[A]\r\n[B]\r\nz=3\r\n", {"[B]", "z=3", ""}},
-        {"lines kept verbatim", "[A]\r\n ; note = x \r\nname=a=b \r\n", {"[A]", " ; note = x ", "name=a=b ", ""}},
-        {"no final line end", "[ROMS]\r\nROMS=42", {"[ROMS]", "ROMS=42", ""}},
+        { "CR LF, LF and stray CR", "[A]\r\nAlpha=1\nBe\rta=2\r\n", { "[A]", "Alpha=1", "Beta=2", "" } },
+        { "empty lines dropped", "\r\n[A]\r\n\r\n\r\nx=1\r\n\r\n", { "[A]", "x=1", "" } },
+        { "0x1A ends the file", "[A]\r\nx=1\r\n\x1A tail\r\ny=2\r\n", { "[A]", "x=1", "" } },
+        { "lines before the first header dropped", "orphan=1\r\n[A]\r\nx=1\r\n", { "[A]", "x=1", "" } },
+        { "repeated section (any case) drops its lines", "[A]\r\nx=1\r\n[a]\r\ny=2\r\n[B]\r\nz=3\r\n",
+            { "[A]", "x=1", "", "[B]", "z=3", "" } },
+        { "empty sections are not listed", "[A]\r\n[B]\r\nz=3\r\n", { "[B]", "z=3", "" } },
+        { "lines kept verbatim", "[A]\r\n ; note = x \r\nname=a=b \r\n", { "[A]", " ; note = x ", "name=a=b ", "" } },
+        { "no final line end", "[ROMS]\r\nROMS=42", { "[ROMS]", "ROMS=42", "" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,15 +52,16 @@ TEST(IniStoreTest, ReadingFollowsTheFileSyntax)
 TEST(IniStoreTest, LookupsFollowTheirOwnCaseRules)
 {
     TempFolder folder;
-    WriteFile(folder.Path() + "f.ini", "[A]\r\nAlpha=0123ABCD0100042\r\nalpha=second\r\nbare\r\nEq=a=b\r\n[B]\r\nBeta=1\r\n");
+    WriteFile(
+        folder.Path() + "f.ini", "[A]\r\nAlpha=0123ABCD0100042\r\nalpha=second\r\nbare\r\nEq=a=b\r\n[B]\r\nBeta=1\r\n");
     IniStore store(folder.Path() + "f.ini");
 
-    EXPECT_EQ(store.ReadValue("A", "ALPHA", "0"), "0123ABCD0100042");  // key without case, first match
-    EXPECT_EQ(store.ReadValue("a", "Alpha", "0"), "0");                // section by exact name
-    EXPECT_EQ(store.ReadValue("A", "Eq", ""), "a=b");                  // text after the first "="
+    EXPECT_EQ(store.ReadValue("A", "ALPHA", "0"), "0123ABCD0100042"); // key without case, first match
+    EXPECT_EQ(store.ReadValue("a", "Alpha", "0"), "0"); // section by exact name
+    EXPECT_EQ(store.ReadValue("A", "Eq", ""), "a=b"); // text after the first "="
     EXPECT_EQ(store.ReadValue("A", "Missing", "dflt"), "dflt");
     EXPECT_EQ(store.ReadValue("C", "Beta", "dflt"), "dflt");
-    EXPECT_EQ(store.ListKeys("a"), (std::vector<std::string>{"Alpha", "alpha", "bare", "Eq"}));
+    EXPECT_EQ(store.ListKeys("a"), (std::vector<std::string> { "Alpha", "alpha", "bare", "Eq" }));
     EXPECT_TRUE(store.ListKeys("Z").empty());
 }
 
@@ -71,24 +72,24 @@ TEST(IniStoreTest, WriteValueReplacesAppendsAndSavesOnlyWhenChanged)
     WriteFile(path, "[A]\nAlpha=old\nBeta=b\n");
     IniStore store(path);
 
-    store.WriteValue("A", "Alpha", "old");  // same text: nothing changes, nothing is written
+    store.WriteValue("A", "Alpha", "old"); // same text: nothing changes, nothing is written
     EXPECT_FALSE(store.Changed());
     store.Save();
     EXPECT_EQ(ReadFile(path), "[A]\nAlpha=old\nBeta=b\n");
 
-    store.WriteValue("A", "ALPHA", "new");  // key matched without case, replaced in place under the new text
-    store.WriteValue("A", "Gamma", "g");    // appended to its section
-    store.WriteValue("#", "1943", "/x.adf");  // new last section
-    store.WriteValue("a", "lower", "l");    // sections match exactly: another new one
+    store.WriteValue("A", "ALPHA", "new"); // key matched without case, replaced in place under the new text
+    store.WriteValue("A", "Gamma", "g"); // appended to its section
+    store.WriteValue("#", "1943", "/x.adf"); // new last section
+    store.WriteValue("a", "lower", "l"); // sections match exactly: another new one
     EXPECT_TRUE(store.Changed());
     store.Save();
     EXPECT_FALSE(store.Changed());
     EXPECT_EQ(ReadFile(path),
-              "[A]\r\nALPHA=new\r\nBeta=b\r\nGamma=g\r\n\r\n[#]\r\n1943=/x.adf\r\n\r\n[a]\r\nlower=l\r\n\r\n");
+        "[A]\r\nALPHA=new\r\nBeta=b\r\nGamma=g\r\n\r\n[#]\r\n1943=/x.adf\r\n\r\n[a]\r\nlower=l\r\n\r\n");
 
-    IniStore reread(path);  // the case-twin section is dropped on reading, as in any INI file
+    IniStore reread(path); // the case-twin section is dropped on reading, as in any INI file
     EXPECT_EQ(reread.ReadValue("#", "1943", ""), "/x.adf");
-    EXPECT_EQ(reread.ListKeys("a"), (std::vector<std::string>{"ALPHA", "Beta", "Gamma"}));
+    EXPECT_EQ(reread.ListKeys("a"), (std::vector<std::string> { "ALPHA", "Beta", "Gamma" }));
 }
 
 TEST(IniStoreTest, MissingFileIsEmptyAndReloadDropsUnsavedContent)
@@ -142,7 +143,7 @@ TEST(IniStoreTest, FailedSaveKeepsTheOldFileAndNamesIt)
     }
     EXPECT_TRUE(store.Changed());
     EXPECT_TRUE(std::filesystem::is_directory(path + "/keep"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2); // no temporary left
 
     std::filesystem::remove_all(path);
     std::filesystem::rename(moved, path);
@@ -153,6 +154,6 @@ TEST(IniStoreTest, FailedSaveKeepsTheOldFileAndNamesIt)
 TEST(IniStoreTest, UnreadableFileRaisesAnError)
 {
     TempFolder folder;
-    std::filesystem::create_directory(folder.Path() + "zarvo.dat");  // exists, cannot be read as a file
+    std::filesystem::create_directory(folder.Path() + "zarvo.dat"); // exists, cannot be read as a file
     EXPECT_THROW(IniStore(folder.Path() + "zarvo.dat"), platform::IoError);
 }

@@ -25,4 +25,4 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 
-}  // namespace testing_support
+} // namespace testing_support

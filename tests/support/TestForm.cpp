@@ -8,7 +8,7 @@ TestForm::TestForm(const std::string& app_dir)
 {
     for (std::size_t page = 0; page < catalogue::LETTER_PAGE_COUNT; ++page) {
         statuses[page].SetText("Status :");
-        form.controls.pages[page] = {&lists[page], &pictures[page], &statuses[page], &starts[page]};
+        form.controls.pages[page] = { &lists[page], &pictures[page], &statuses[page], &starts[page] };
     }
     form.controls.label1 = &label1;
     form.controls.label6 = &label6;
@@ -42,4 +42,4 @@ std::vector<std::string> TestForm::ListTexts(int page) const
     return texts;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -29,7 +29,7 @@ public:
     std::array<platform::memory::MemoryLabel, catalogue::LETTER_PAGE_COUNT> statuses;
     std::array<platform::memory::MemoryButton, catalogue::LETTER_PAGE_COUNT> starts;
     platform::memory::MemoryLabel label1;
-    platform::memory::MemoryLabel label6{"WinUAE Version"};
+    platform::memory::MemoryLabel label6 { "WinUAE Version" };
     platform::memory::MemoryGauge gauge4;
     platform::memory::MemoryButton button1;
     platform::memory::MemoryButton button2;
@@ -45,4 +45,4 @@ public:
     platform::memory::MemoryClock clock;
 };
 
-}  // namespace testing_support
+} // namespace testing_support
