@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -64,6 +65,18 @@ protected:
         if (event && event->type() == QEvent::MouseButtonRelease)
             return QItemSelectionModel::NoUpdate;
         return QItemSelectionModel::ClearAndSelect;
+    }
+
+    // With nothing selected, the first arrow key selects the first item, wherever
+    // the focus frame stands (taking the focus puts it on the first row already).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (arrow && count() > 0 && selectedItems().isEmpty()) {
+            setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+        QListWidget::keyPressEvent(event);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override

@@ -126,6 +126,16 @@ TEST(QtCheckListBoxTest, UserActionsReachTheirHandlersAndTicksStay)
     list.SetChecked(1, true);
     QWidget* viewport = list.Widget()->viewport();
 
+    // A list that takes the focus without a selection puts its focus frame on the
+    // first item; the first arrow key then selects that item, not the next one.
+    list.Widget()->selectionModel()->setCurrentIndex(
+        list.Widget()->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list.Widget(), Qt::Key_Down);
+    EXPECT_EQ(list.SelectedIndex(), 0);
+    EXPECT_EQ(fixture.selections, 1);
+    fixture.selections = 0;
+    list.Widget()->clearSelection();
+
     // A click in the tick box of an unselected item selects it; its tick stays.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, fixture.TickBox(1));
     EXPECT_EQ(list.SelectedIndex(), 1);
