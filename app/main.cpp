@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "catalogue/Unit1.h"
+#include "platform/linux/PinLocalTimeZone.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::linux_desktop::PinLocalTimeZone();
     // The guard comes first: a second copy says so and ends before it creates a
     // window or touches a file of the program folder.
     const app::SingleInstance guard(app::SingleInstance::DefaultLockPath());

@@ -7,6 +7,7 @@
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
+#include "platform/linux/PinLocalTimeZone.h"
 #include "scanner/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "scanner/FileCrc32.h"
@@ -242,6 +243,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int repetitions = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    // As the program does at its start.
+    platform::linux_desktop::PinLocalTimeZone();
     try {
         ScanBench bench(argv[1]);
         // Warm the page cache and learn the file lists and the saves' contents.
