@@ -1,11 +1,10 @@
 #include "data/IniStore.h"
 
+#include "data/ReplaceFile.h"
 #include "platform/IoError.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -46,30 +45,6 @@ bool ReadWholeFile(const std::string& path, std::string& content)
     }
     ::close(fd);
     return true;
-}
-
-void WriteAll(int fd, const std::string& content, const std::string& path)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw platform::MakeIoError("write", path, errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
-/// The mode a new file gets from this process: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -241,34 +216,7 @@ void IniStore::Save()
 {
     if (!m_changed)
         return;
-    const std::string content = Serialise();
-
-    // Write a sibling temporary file and rename it over the old one, so that a
-    // crash or a full disk never leaves a truncated file behind.
-    std::string temp_path = m_path + ".XXXXXX";
-    const int fd = ::mkstemp(temp_path.data());
-    if (fd < 0)
-        throw platform::MakeIoError("write", m_path, errno);
-    try {
-        struct stat old_info { };
-        const mode_t mode = ::stat(m_path.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : NewFileMode();
-        ::fchmod(fd, mode);
-        WriteAll(fd, content, m_path);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp_path.c_str());
-        throw;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp_path.c_str());
-        throw platform::MakeIoError("write", m_path, error);
-    }
-    if (::rename(temp_path.c_str(), m_path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp_path.c_str());
-        throw platform::MakeIoError("write", m_path, error);
-    }
+    ReplaceFile(m_path, Serialise());
     m_changed = false;
 }
 

@@ -1,0 +1,61 @@
+#include "data/ReplaceFile.h"
+
+#include "platform/IoError.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace data {
+namespace {
+
+void WriteAll(int fd, const std::string& content, const std::string& path)
+{
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw platform::MakeIoError("write", path, errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+/// The mode a new file gets from this process: 0666 less the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& path, const std::string& content)
+{
+    std::string temp_path = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp_path.data());
+    if (fd < 0)
+        throw platform::MakeIoError("write", path, errno);
+    try {
+        struct stat old_info { };
+        ::fchmod(fd, ::stat(path.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : NewFileMode());
+        WriteAll(fd, content, path);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp_path.c_str());
+        throw;
+    }
+    if (::close(fd) != 0 || ::rename(temp_path.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp_path.c_str());
+        throw platform::MakeIoError("write", path, error);
+    }
+}
+
+} // namespace data
