@@ -4,44 +4,10 @@
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
-
-#include <cctype>
+#include "platform/FileNameMask.h"
 
 namespace app {
 namespace {
-
-char Lower(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// "*" any run of characters, "?" one character, letters without case.
-bool WildcardMatch(const char* mask, const char* name)
-{
-    for (; *mask != '\0'; ++mask, ++name) {
-        if (*mask == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (WildcardMatch(mask + 1, rest))
-                    return true;
-                if (*rest == '\0')
-                    return false;
-            }
-        }
-        if (*name == '\0' || (*mask != '?' && Lower(*mask) != Lower(*name)))
-            return false;
-    }
-    return *name == '\0';
-}
-
-// As on the original file system, a mask ending in ".*" also takes names without
-// a dot, so "*.*" takes every name.
-bool MatchesMask(const std::string& mask, const std::string& name)
-{
-    if (WildcardMatch(mask.c_str(), name.c_str()))
-        return true;
-    return mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos
-        && WildcardMatch(mask.c_str(), (name + ".").c_str());
-}
 
 void CreateMissingFolder(platform::FileSystem& files, const std::string& path)
 {
@@ -55,7 +21,7 @@ void DeleteMatchingFiles(platform::FileSystem& files, const std::string& folder,
 {
     for (const platform::FolderEntry& entry : files.ListFolder(folder)) {
         // Folders, and links to them, stay with everything in them.
-        if (entry.is_folder || !MatchesMask(mask, entry.name))
+        if (entry.is_folder || !platform::MatchesMask(entry.name, mask))
             continue;
         // Not examined: a file that cannot go stays until a later start.
         files.DeleteFile(folder + entry.name);

@@ -1,5 +1,7 @@
 #include "scanner/FindFiles.h"
 
+#include "platform/FileNameMask.h"
+
 #include <algorithm>
 
 namespace scanner {
@@ -45,7 +47,7 @@ public:
 
         const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
         for (const platform::FolderEntry& entry : entries) {
-            if (!entry.is_folder && !HoldsLineBreak(entry.name) && MatchesMask(entry.name, m_mask))
+            if (!entry.is_folder && !HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
                 m_found(folder + entry.name);
         }
         m_path.push_back(identity);
@@ -64,32 +66,6 @@ private:
 };
 
 } // namespace
-
-bool MatchesMask(const std::string& name, const std::string& mask)
-{
-    // Greedy wildcard match with backtracking to the last "*".
-    std::size_t n = 0;
-    std::size_t m = 0;
-    std::size_t star = std::string::npos;
-    std::size_t resume = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            star = m++;
-            resume = n;
-        } else if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
-            ++m;
-            ++n;
-        } else if (star != std::string::npos) {
-            m = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*')
-        ++m;
-    return m == mask.size();
-}
 
 void FindFiles(
     platform::FileSystem& files, const std::string& pattern, const std::function<void(const std::string& path)>& found)

@@ -8,10 +8,6 @@
 
 namespace scanner {
 
-/// Whether `name` matches the wildcard `mask` ("*" any run, "?" any one
-/// character), ASCII letters compared without case.
-bool MatchesMask(const std::string& name, const std::string& mask);
-
 /// Walks the folder part of `pattern` (everything up to and including its last
 /// "/") depth first and calls `found` with folder + name for every file whose
 /// name matches the mask (the rest of the pattern): a folder's files in listing

@@ -1,4 +1,5 @@
 #include "scanner/FindFiles.h"
+#include "platform/FileNameMask.h"
 
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -122,10 +123,12 @@ TEST(FindFilesTest, MaskMatchesWithoutCase)
         { "a.b.adf", "*.adf", true },
         { "disk1.adf", "disk?.ADF", true },
         { "disk10.adf", "disk?.adf", false },
+        { "README", "*.*", true },
+        { "tmp.uae", "*.*", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
-        EXPECT_EQ(scanner::MatchesMask(c.name, c.mask), c.matches);
+        EXPECT_EQ(platform::MatchesMask(c.name, c.mask), c.matches);
     }
 }
 
