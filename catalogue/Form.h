@@ -76,6 +76,23 @@ struct FormState {
     bool closed = false; ///< FormClose released the stores
 };
 
+/// Sets one of the FormState flags for the life of a handler, and clears it
+/// however the handler ends.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~ScopedFlag() { m_flag = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 /// The main window as the logic sees it: its controls, the services it calls and
 /// its working data. Every handler takes it.
 struct Form {

@@ -9,22 +9,6 @@
 namespace launcher {
 namespace {
 
-/// Marks the form as launching for the lifetime of one attempt.
-class LaunchRunning {
-public:
-    explicit LaunchRunning(catalogue::FormState& state)
-        : m_state(state)
-    {
-        m_state.launch_running = true;
-    }
-    ~LaunchRunning() { m_state.launch_running = false; }
-    LaunchRunning(const LaunchRunning&) = delete;
-    LaunchRunning& operator=(const LaunchRunning&) = delete;
-
-private:
-    catalogue::FormState& m_state;
-};
-
 /// Position (from 1) of the first "*" in `value`; 0 when it holds none.
 int SeparatorPos(const std::string& value)
 {
@@ -114,7 +98,7 @@ void LaunchSelectedGame(
     // second game behind the first would only meet the first one's emulator.
     if (state.launch_running)
         return;
-    const LaunchRunning running(state);
+    const catalogue::ScopedFlag running(state.launch_running);
 
     state.zip_separator_pos.fill(0);
     if (form.services.windows->WindowClassExists(EMULATOR_WINDOW_CLASS)) {

@@ -1,5 +1,6 @@
 #include "launcher/WriteEmulatorConfig.h"
 
+#include "data/GameEntry.h"
 #include "launcher/ConfigFile.h"
 #include "launcher/ConfigTemplate.h"
 #include "launcher/ConfigVariants.h"
@@ -8,11 +9,6 @@
 
 namespace launcher {
 namespace {
-
-bool HoldsLineBreak(const std::string& text)
-{
-    return text.find_first_of("\r\n") != std::string::npos;
-}
 
 // Keeps the line's key and "=" and puts `value` behind them.
 void SetValue(std::vector<std::string>& lines, int index, const std::string& value)
@@ -48,9 +44,9 @@ bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number
     }
     // A line break would add lines to the file and let a file name set any
     // emulator option, such as a host folder mounted as a hard disk.
-    bool unsafe = HoldsLineBreak(kickstart_path);
+    bool unsafe = data::HoldsLineBreak(kickstart_path);
     for (const std::string& path : disk_paths)
-        unsafe = unsafe || HoldsLineBreak(path);
+        unsafe = unsafe || data::HoldsLineBreak(path);
     if (unsafe) {
         status.SetText("Status: a disk or Kickstart path holds a line break, not started !");
         memo1 = memo2;

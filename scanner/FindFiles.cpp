@@ -1,5 +1,6 @@
 #include "scanner/FindFiles.h"
 
+#include "data/GameEntry.h"
 #include "platform/FileNameMask.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ bool LessIgnoreCase(const std::string& a, const std::string& b)
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
     });
-}
-
-// A name with a line break would break the line-based collection file and the
-// emulator configuration that carry it.
-bool HoldsLineBreak(const std::string& name)
-{
-    return name.find_first_of("\r\n") != std::string::npos;
 }
 
 class FolderWalk {
@@ -47,12 +41,13 @@ public:
 
         const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
         for (const platform::FolderEntry& entry : entries) {
-            if (!entry.is_folder && !HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
+            if (!entry.is_folder && !data::HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
                 m_found(folder + entry.name);
         }
         m_path.push_back(identity);
         for (const platform::FolderEntry& entry : entries) {
-            if (entry.is_folder && !entry.name.empty() && entry.name.front() != '.' && !HoldsLineBreak(entry.name))
+            if (entry.is_folder && !entry.name.empty() && entry.name.front() != '.'
+                && !data::HoldsLineBreak(entry.name))
                 Walk(folder + entry.name + "/", entry.is_link);
         }
         m_path.pop_back();

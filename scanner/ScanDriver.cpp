@@ -38,22 +38,6 @@ private:
     bool m_ended = false;
 };
 
-/// Marks the handler as running for the window, which refuses to close meanwhile.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
 void Button1Click(catalogue::Form& form)
@@ -61,7 +45,8 @@ void Button1Click(catalogue::Form& form)
     catalogue::FormState& state = form.state;
     if (state.stop_requested || state.closed)
         return;
-    const RunningFlag running(state.scan_running);
+    // The window refuses to close while the scan runs.
+    const catalogue::ScopedFlag running(state.scan_running);
     platform::Dialogs& dialogs = *form.services.dialogs;
 
     form.controls.gauge4->SetProgress(0);
