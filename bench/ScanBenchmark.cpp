@@ -8,7 +8,7 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
-#include "scanner/ArchiveEntryName.h"
+#include "text/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"

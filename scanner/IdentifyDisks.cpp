@@ -1,6 +1,6 @@
 #include "scanner/IdentifyDisks.h"
 
-#include "scanner/ArchiveEntryName.h"
+#include "text/ArchiveEntryName.h"
 #include "scanner/CachedListings.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"

@@ -3,7 +3,7 @@
 #include "bench/TosecDatabase.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
-#include "scanner/ArchiveEntryName.h"
+#include "text/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
 

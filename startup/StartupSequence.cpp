@@ -1,6 +1,6 @@
-#include "app/StartupSequence.h"
+#include "startup/StartupSequence.h"
 
-#include "app/EmulatorCheck.h"
+#include "startup/EmulatorCheck.h"
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"

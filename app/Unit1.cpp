@@ -1,8 +1,8 @@
-#include "catalogue/Unit1.h"
+#include "app/Unit1.h"
 
-#include "app/Shutdown.h"
-#include "app/SideFeatures.h"
-#include "app/StartupSequence.h"
+#include "startup/Shutdown.h"
+#include "startup/SideFeatures.h"
+#include "startup/StartupSequence.h"
 #include "catalogue/LetterPageHandlers.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"

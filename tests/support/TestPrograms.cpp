@@ -1,4 +1,4 @@
-#include "tests/platform/TestPrograms.h"
+#include "tests/support/TestPrograms.h"
 
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtGauge.h"
 #include "platform/qt/QtLabel.h"
-#include "tests/platform/QtTestApplication.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
 #include <QLabel>

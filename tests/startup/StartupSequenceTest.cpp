@@ -1,4 +1,4 @@
-#include "app/StartupSequence.h"
+#include "startup/StartupSequence.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"

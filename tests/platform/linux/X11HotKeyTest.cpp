@@ -1,6 +1,6 @@
 #include "platform/linux/X11HotKey.h"
-#include "tests/platform/QtTestApplication.h"
-#include "tests/platform/TestPrograms.h"
+#include "tests/support/QtTestApplication.h"
+#include "tests/support/TestPrograms.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/EmulatorCheck.h"
+#include "startup/EmulatorCheck.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "tests/scanner/ZipFixture.h"
+#include "tests/support/ZipFixture.h"
 
 #include "scanner/Crc32.h"
 

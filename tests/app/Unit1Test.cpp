@@ -1,7 +1,7 @@
-#include "catalogue/Unit1.h"
-#include "app/SideFeatures.h"
+#include "app/Unit1.h"
+#include "startup/SideFeatures.h"
 #include "data/IniStore.h"
-#include "tests/platform/QtTestApplication.h"
+#include "tests/support/QtTestApplication.h"
 #include "tests/support/TempFolder.h"
 
 #include <QComboBox>

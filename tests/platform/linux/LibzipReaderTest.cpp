@@ -1,6 +1,6 @@
 #include "platform/linux/LibzipReader.h"
 
-#include "tests/scanner/ZipFixture.h"
+#include "tests/support/ZipFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/linux/JpegDecoder.h"
-#include "tests/platform/TestPrograms.h"
+#include "tests/support/TestPrograms.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

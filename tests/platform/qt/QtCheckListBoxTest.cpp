@@ -1,6 +1,6 @@
 #include "platform/qt/QtCheckListBox.h"
 #include "platform/memory/MemoryControls.h"
-#include "tests/platform/QtTestApplication.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QListWidget>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "scanner/ArchiveEntryName.h"
+#include "text/ArchiveEntryName.h"
 
 namespace scanner {
 

@@ -1,4 +1,4 @@
-#include "app/Shutdown.h"
+#include "startup/Shutdown.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/EmulatorCheck.h"
+#include "startup/EmulatorCheck.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/LetterPages.h"
+#include "form/LetterPages.h"
 #include "data/IniStore.h"
 #include "platform/Button.h"
 #include "platform/CheckListBox.h"

@@ -1,4 +1,4 @@
-#include "app/SideFeatures.h"
+#include "startup/SideFeatures.h"
 
 namespace app {
 
