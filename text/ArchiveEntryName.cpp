@@ -1,6 +1,6 @@
 #include "text/ArchiveEntryName.h"
 
-namespace scanner {
+namespace text {
 
 std::string BareEntryName(const std::string& stored_name)
 {
@@ -8,4 +8,4 @@ std::string BareEntryName(const std::string& stored_name)
     return last_separator == std::string::npos ? stored_name : stored_name.substr(last_separator + 1);
 }
 
-} // namespace scanner
+} // namespace text

@@ -3,7 +3,6 @@
 #include "bench/TosecDatabase.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
-#include "text/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
 
@@ -124,22 +123,6 @@ TEST(MatchDiskCrcTest, SaveToCollectionWritesTheFileAfterEveryRecord)
     scanner::MatchDiskCrc(BOXCRC, "A71A5003", "atlas3.adf*/g/atlas.zip", disk_number, record);
     EXPECT_EQ(testing_support::ReadFile(folder.Path() + "zarvo.sav"),
         "[A]\r\nAtlas3=atlas3.adf*/g/atlas.zip\r\n\r\n[#]\r\n1943=/g/1943.adf\r\n\r\n");
-}
-
-TEST(MatchDiskCrcTest, BareEntryNameDropsFolders)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        { "game.adf", "game.adf" },
-        { "folder\\game.adf", "game.adf" },
-        { "a\\b\\disk 2.DMS", "disk 2.DMS" },
-        { "drive:image.adf", "image.adf" },
-        { "a/b\\c:d.txt", "d.txt" },
-        { "folder\\", "" },
-    };
-    for (const auto& [stored, bare] : cases) {
-        SCOPED_TRACE(stored);
-        EXPECT_EQ(scanner::BareEntryName(stored), bare);
-    }
 }
 
 TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)

@@ -1,6 +1,9 @@
 #include "platform/qt/QtCheckListBox.h"
 #include "platform/memory/MemoryControls.h"
+#include "scanner/FindFiles.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPrograms.h"
 
 #include <QListWidget>
 #include <QStyle>
@@ -8,6 +11,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
 
 using platform::qt::QtCheckListBox;
 
@@ -88,6 +94,39 @@ TEST(QtCheckListBoxTest, AddsInTheSameOrderAsTheMemoryList)
         EXPECT_EQ(Texts(list), c.expected);
         EXPECT_EQ(Texts(list), Texts(reference));
     }
+}
+
+// Under an 8-bit locale the C library folds bytes beyond ASCII ("\xC4" to "\xE4"):
+// the lists must still order names exactly as the scan sorts the found images.
+TEST(QtCheckListBoxTest, UnderAn8BitLocaleListsOrderLikeTheScan)
+{
+    // The application object sets the locale from the environment when it is made.
+    testing_support::TestApplication();
+    testing_support::TempFolder locales;
+    const std::string locale_name = "de_DE.ISO-8859-1";
+    if (testing_support::RunProgram({ "localedef", "-i", "de_DE", "-f", "ISO-8859-1", locales.Path() + locale_name })
+        != 0)
+        GTEST_SKIP() << "localedef cannot make " << locale_name;
+    ::setenv("LOCPATH", locales.Path().c_str(), 1);
+    const bool switched = std::setlocale(LC_ALL, locale_name.c_str()) != nullptr;
+    ::unsetenv("LOCPATH");
+    ASSERT_TRUE(switched);
+
+    const std::vector<std::string> names = { "\xC4rger", "\xE0 la carte", "Zork", "\xE4pfel", "alpha",
+        "\xD6"
+        "de" };
+    std::vector<std::string> scan_order;
+    scanner::InsertSortedIgnoreCase(scan_order, names);
+    QWidget parent;
+    QtCheckListBox list(&parent, QStringLiteral("box0"));
+    platform::memory::MemoryCheckListBox reference;
+    for (const std::string& name : names) {
+        list.Add(name);
+        reference.Add(name);
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(Texts(list), scan_order);
+    EXPECT_EQ(Texts(reference), scan_order);
 }
 
 TEST(QtCheckListBoxTest, ChangesThroughTheInterfaceReachNoHandler)
