@@ -129,7 +129,7 @@ TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
 {
     testing_support::TempFolder folder;
     std::vector<bench::DatabaseGame> games
-        = bench::ReadTosecGames(std::string(ZARVO_SHARED_DATA_DIR) + "/" + bench::TOSEC_DAT_FILE);
+        = bench::ReadTosecGames(std::string(ZARVO_TOSEC_DIR) + "/" + bench::TOSEC_DAT_FILE);
     ASSERT_GT(games.size(), 5000u);
     // Names that hold other games' CRC texts, as a careless database might.
     games.push_back({ "Copy " + games[10].crcs[0] + " of " + games[20].crcs[0], { "0123ABCD" } });
