@@ -1,0 +1,120 @@
+#include "dat/DatabaseText.h"
+
+#include "data/GameEntry.h"
+
+#include <algorithm>
+
+namespace dat {
+namespace {
+
+constexpr const char* COUNT_SECTION = "ROMS";
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view NamePart(const std::string& line)
+{
+    return std::string_view(line).substr(0, line.find('='));
+}
+
+bool LessIgnoreCase(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+    });
+}
+
+void AppendSection(std::string& text, const std::string& name, const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    text += "[" + name + "]\r\n";
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    text += "\r\n";
+}
+
+bool IsGameSection(const std::string& name)
+{
+    return name.size() == 1 && (name[0] == '#' || (name[0] >= 'A' && name[0] <= 'Z'));
+}
+
+} // namespace
+
+bool LessIgnoreCase(const std::string& a, const std::string& b)
+{
+    return LessIgnoreCase(std::string_view(a), std::string_view(b));
+}
+
+std::string FoldCase(std::string text)
+{
+    for (char& c : text)
+        c = LowerAscii(c);
+    return text;
+}
+
+std::vector<DatabaseSection> SectionsOf(const std::vector<std::string>& all_lines)
+{
+    // Every section the store lists begins with its header, and its lines are never
+    // empty, so a header line can only stand after an empty line or first.
+    std::vector<DatabaseSection> sections;
+    bool header_next = true;
+    for (const std::string& line : all_lines) {
+        if (line.empty()) {
+            header_next = true;
+        } else if (header_next) {
+            sections.push_back({ line.substr(1, line.size() - 2), {} });
+            header_next = false;
+        } else if (!sections.empty()) {
+            sections.back().lines.push_back(line);
+        }
+    }
+    return sections;
+}
+
+std::string DatabaseText(const std::vector<DatabaseSection>& existing, std::vector<NewGame> games)
+{
+    std::sort(
+        games.begin(), games.end(), [](const NewGame& a, const NewGame& b) { return LessIgnoreCase(a.name, b.name); });
+    static const std::string SECTION_NAMES = "#ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::vector<const NewGame*>> new_by_section(SECTION_NAMES.size());
+    for (const NewGame& game : games) {
+        const std::size_t at = SECTION_NAMES.find(data::SectionLetter(game.name));
+        if (at != std::string::npos)
+            new_by_section[at].push_back(&game);
+    }
+
+    std::string text;
+    std::size_t game_count = 0;
+    for (std::size_t s = 0; s < SECTION_NAMES.size(); ++s) {
+        const std::string name(1, SECTION_NAMES[s]);
+        const auto found = std::find_if(
+            existing.begin(), existing.end(), [&](const DatabaseSection& section) { return section.name == name; });
+        const std::vector<std::string> none;
+        const std::vector<std::string>& old = found != existing.end() ? found->lines : none;
+        std::vector<std::string> lines;
+        lines.reserve(old.size() + new_by_section[s].size());
+        auto next = old.begin();
+        for (const NewGame* game : new_by_section[s]) {
+            while (next != old.end() && !LessIgnoreCase(std::string_view(game->name), NamePart(*next)))
+                lines.push_back(*next++);
+            lines.push_back(game->name + "=" + game->entry);
+        }
+        lines.insert(lines.end(), next, old.end());
+        game_count += static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [](const std::string& line) { return line.find('=') != std::string::npos; }));
+        AppendSection(text, name, lines);
+    }
+    for (const DatabaseSection& section : existing) {
+        if (!IsGameSection(section.name) && section.name != COUNT_SECTION)
+            AppendSection(text, section.name, section.lines);
+    }
+    AppendSection(text, COUNT_SECTION, { std::string(COUNT_SECTION) + "=" + std::to_string(game_count) });
+    return text;
+}
+
+} // namespace dat
