@@ -110,7 +110,7 @@ void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleD
     for (const TitleDisk* disk : left_over)
         numbers.push_back(disk->disk);
     std::sort(numbers.begin(), numbers.end());
-    const bool repeated = std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+    const bool repeated = prefix_taken || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
     out.skipped_sets.push_back({ prefix, repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
 }
 
