@@ -3,6 +3,7 @@
 #include "data/GameEntry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace dat {
 namespace {
@@ -57,6 +58,32 @@ std::string FoldCase(std::string text)
     return text;
 }
 
+// The first eight folded characters, packed into one number, settle most
+// comparisons at once.
+void SortIgnoringCase(std::vector<NewGame>& games)
+{
+    struct Order {
+        std::uint64_t prefix;
+        NewGame* game;
+    };
+    std::vector<Order> order;
+    order.reserve(games.size());
+    for (NewGame& game : games) {
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < game.name.size() ? static_cast<unsigned char>(LowerAscii(game.name[i])) : 0u);
+        order.push_back({ prefix, &game });
+    }
+    std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : LessIgnoreCase(a.game->name, b.game->name);
+    });
+    std::vector<NewGame> sorted;
+    sorted.reserve(games.size());
+    for (const Order& entry : order)
+        sorted.push_back(std::move(*entry.game));
+    games = std::move(sorted);
+}
+
 std::vector<DatabaseSection> SectionsOf(const std::vector<std::string>& all_lines)
 {
     // Every section the store lists begins with its header, and its lines are never
@@ -78,8 +105,9 @@ std::vector<DatabaseSection> SectionsOf(const std::vector<std::string>& all_line
 
 std::string DatabaseText(const std::vector<DatabaseSection>& existing, std::vector<NewGame> games)
 {
-    std::sort(
-        games.begin(), games.end(), [](const NewGame& a, const NewGame& b) { return LessIgnoreCase(a.name, b.name); });
+    const auto by_name = [](const NewGame& a, const NewGame& b) { return LessIgnoreCase(a.name, b.name); };
+    if (!std::is_sorted(games.begin(), games.end(), by_name))
+        SortIgnoringCase(games);
     static const std::string SECTION_NAMES = "#ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::vector<std::vector<const NewGame*>> new_by_section(SECTION_NAMES.size());
     for (const NewGame& game : games) {

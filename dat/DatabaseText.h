@@ -27,6 +27,9 @@ bool LessIgnoreCase(const std::string& a, const std::string& b);
 /// compare names.
 std::string FoldCase(std::string text);
 
+/// Sorts `games` by name as LessIgnoreCase orders them.
+void SortIgnoringCase(std::vector<NewGame>& games);
+
 /// The whole game database file (CR LF lines): the sections "#", "A" .. "Z", any
 /// other section of `existing` in its order, then "ROMS" holding the count of game
 /// lines in "#" .. "Z". Lines of `existing` stay as they are and in their order;

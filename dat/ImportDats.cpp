@@ -8,7 +8,9 @@
 #include "data/GameEntry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,33 +20,51 @@ namespace {
 constexpr std::size_t DISK_RECORD = 12;
 constexpr std::size_t CRC_LENGTH = 8;
 
-struct Candidate {
+/// A game of the existing file or of a DAT.
+struct Game {
     std::string name;
     std::vector<std::string> crcs;
     std::string config;
-    std::string folded; ///< the name as lookups compare it
+    bool existing = false;
     bool dropped = false;
 };
 
-/// The keys a game takes in the collection: its name, and for several disks its
-/// disk keys; folded as lookups compare them.
-std::vector<std::string> FoldedKeys(const std::string& folded_name, std::size_t disks)
+char LowerAscii(char c)
 {
-    std::vector<std::string> keys { folded_name };
-    if (disks > 1) {
-        for (std::size_t k = 1; k <= disks; ++k)
-            keys.push_back(data::DiskKey(folded_name, static_cast<int>(k)));
-    }
-    return keys;
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string EntryOf(const Candidate& game, const std::string& picture_id)
+/// A key a game takes in the collection: its name, or its name and a disk digit,
+/// compared as the launcher's lookups compare them, without regard to case.
+struct Key {
+    std::uint64_t hash;
+    std::string_view name;
+    char digit; ///< '\0' for the name itself
+    std::size_t game;
+
+    std::size_t Size() const { return name.size() + (digit != '\0' ? 1 : 0); }
+    char At(std::size_t i) const { return LowerAscii(i < name.size() ? name[i] : digit); }
+};
+
+std::uint64_t FoldedHash(std::string_view name, char digit)
 {
-    std::string entry;
-    const std::string count = game.crcs.size() > 1 ? "0" + std::to_string(game.crcs.size()) : std::string();
-    for (const std::string& crc : game.crcs)
-        entry += crc + game.config + count;
-    return entry + picture_id;
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
+    if (digit != '\0')
+        hash = (hash ^ static_cast<unsigned char>(digit)) * 1099511628211ULL;
+    return hash;
+}
+
+bool SameKey(const Key& a, const Key& b)
+{
+    if (a.hash != b.hash || a.Size() != b.Size())
+        return false;
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        if (a.At(i) != b.At(i))
+            return false;
+    }
+    return true;
 }
 
 /// The CRC fields of a valid game entry; empty for any other text.
@@ -57,11 +77,38 @@ std::vector<std::string> CrcsOfEntry(const std::string& entry)
     return crcs;
 }
 
-/// Reads every DAT and forms its games, leaving out those that cannot be written.
-std::vector<Candidate> ReadCandidates(
-    const std::vector<DatInput>& dats, const ImportOptions& options, ImportReport& report)
+bool HoldsSameCrcTwice(const std::vector<std::string>& crcs)
 {
-    std::vector<Candidate> candidates;
+    for (std::size_t a = 0; a < crcs.size(); ++a) {
+        for (std::size_t b = a + 1; b < crcs.size(); ++b) {
+            if (crcs[a] == crcs[b])
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The games of the existing file, which take their names, keys and picture ids.
+void AddExistingGames(const std::vector<DatabaseSection>& existing, std::vector<Game>& games,
+    std::unordered_set<std::string>& picture_ids)
+{
+    for (const DatabaseSection& section : existing) {
+        for (const std::string& line : section.lines) {
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            Game game { line.substr(0, equals), CrcsOfEntry(line.substr(equals + 1)), {}, true };
+            if (!game.crcs.empty())
+                picture_ids.insert(data::PictureId(line));
+            games.push_back(std::move(game));
+        }
+    }
+}
+
+/// Reads every DAT and forms its games, leaving out those that cannot be written.
+void AddDatGames(
+    const std::vector<DatInput>& dats, const ImportOptions& options, std::vector<Game>& games, ImportReport& report)
+{
     for (const DatInput& input : dats) {
         const DatContents contents = ReadDat(input.file_name, input.bytes);
         ++report.dats_read;
@@ -71,106 +118,108 @@ std::vector<Candidate> ReadCandidates(
             report.skipped_disks.end(), grouped.skipped_disks.begin(), grouped.skipped_disks.end());
         report.skipped_games.insert(
             report.skipped_games.end(), grouped.skipped_sets.begin(), grouped.skipped_sets.end());
+        const std::string dat_config = ConfigNumberFor({}, contents.name, options.config);
         for (DiskSet& set : grouped.sets) {
-            std::string name = DatabaseName(set.name);
+            std::string name = DatabaseName(std::move(set.name));
             if (const auto problem = NameProblem(name)) {
-                report.skipped_games.push_back({ set.name, *problem });
+                report.skipped_games.push_back({ std::move(name), *problem });
                 continue;
             }
-            std::vector<std::string> sorted_crcs = set.crcs;
-            std::sort(sorted_crcs.begin(), sorted_crcs.end());
-            if (std::adjacent_find(sorted_crcs.begin(), sorted_crcs.end()) != sorted_crcs.end()) {
-                report.skipped_games.push_back({ set.name, SkipReason::SameCrcTwice });
+            if (HoldsSameCrcTwice(set.crcs)) {
+                report.skipped_games.push_back({ std::move(name), SkipReason::SameCrcTwice });
                 continue;
             }
-            std::string config = ConfigNumberFor(set.name, contents.name, options.config);
-            std::string folded = FoldCase(name);
-            candidates.push_back({ std::move(name), std::move(set.crcs), std::move(config), std::move(folded) });
-        }
-    }
-    return candidates;
-}
-
-/// Drops games the file already holds and games whose keys meet the file's keys.
-void SetAsideKnownGames(std::vector<Candidate>& candidates, const std::vector<DatabaseSection>& existing,
-    ImportReport& report, std::unordered_set<std::string>& picture_ids)
-{
-    std::unordered_map<std::string, std::vector<std::string>> crcs_by_name; // exact name
-    std::unordered_set<std::string> taken_keys;
-    for (const DatabaseSection& section : existing) {
-        for (const std::string& line : section.lines) {
-            const std::size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                continue;
-            const std::string name = line.substr(0, equals);
-            const std::string entry = line.substr(equals + 1);
-            const std::vector<std::string> crcs = CrcsOfEntry(entry);
-            for (std::string& key : FoldedKeys(FoldCase(name), crcs.size()))
-                taken_keys.insert(std::move(key));
-            if (!crcs.empty())
-                picture_ids.insert(data::PictureId(entry));
-            crcs_by_name.emplace(name, crcs);
-        }
-    }
-    for (Candidate& game : candidates) {
-        const auto same_name = crcs_by_name.find(game.name);
-        if (same_name != crcs_by_name.end() && same_name->second == game.crcs) {
-            ++report.already_in_file;
-            game.dropped = true;
-            continue;
-        }
-        for (const std::string& key : FoldedKeys(game.folded, game.crcs.size())) {
-            if (taken_keys.count(key) != 0) {
-                report.skipped_games.push_back({ game.name, SkipReason::NameTaken });
-                game.dropped = true;
-                break;
-            }
+            std::string config = ConfigNumberFor(name, {}, dat_config);
+            games.push_back({ std::move(name), std::move(set.crcs), std::move(config) });
         }
     }
 }
 
-/// Drops the later copies of a game that several DATs list alike, then every game
-/// that meets another new game in a name or disk key: neither can be told apart.
-void DropCollisions(std::vector<Candidate>& candidates, ImportReport& report)
+/// Drops a DAT game that the file or an earlier DAT already holds with the same
+/// name and disks; one the file holds counts as already in the file.
+void DropRepeatedGames(std::vector<Game>& games, ImportReport& report)
 {
-    std::unordered_set<std::string> listed;
-    for (Candidate& game : candidates) {
-        std::string identity = game.name;
-        for (const std::string& crc : game.crcs)
-            identity += "=" + crc;
-        if (!game.dropped && !listed.insert(std::move(identity)).second)
-            game.dropped = true;
-    }
-
-    struct Claim {
-        std::size_t game;
-        bool is_name;
-    };
-    std::unordered_map<std::string, std::vector<Claim>> claims;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (candidates[i].dropped)
-            continue;
-        const std::vector<std::string> keys = FoldedKeys(candidates[i].folded, candidates[i].crcs.size());
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            claims[keys[k]].push_back({ i, k == 0 });
-    }
-    std::vector<std::optional<SkipReason>> verdict(candidates.size());
-    for (const auto& [key, claimants] : claims) {
-        if (claimants.size() < 2)
-            continue;
-        const bool names_only
-            = std::all_of(claimants.begin(), claimants.end(), [](const Claim& c) { return c.is_name; });
-        for (const Claim& claim : claimants) {
-            if (!verdict[claim.game] || names_only)
-                verdict[claim.game] = names_only ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
+    std::unordered_multimap<std::uint64_t, std::size_t> seen;
+    seen.reserve(games.size());
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        std::uint64_t hash = FoldedHash(games[i].name, '\0');
+        for (const std::string& crc : games[i].crcs)
+            hash = FoldedHash(crc, '\0') ^ (hash * 31);
+        const auto [first, last] = seen.equal_range(hash);
+        const auto same = std::find_if(first, last, [&](const auto& entry) {
+            return games[entry.second].name == games[i].name && games[entry.second].crcs == games[i].crcs;
+        });
+        if (same == last) {
+            seen.emplace(hash, i);
+        } else if (!games[i].existing) {
+            games[i].dropped = true;
+            report.already_in_file += games[same->second].existing ? 1 : 0;
         }
     }
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
+}
+
+/// Drops every DAT game that meets another game in a name or disk key: one the file
+/// holds keeps its key; two new ones cannot be told apart, so both go.
+void DropCollisions(std::vector<Game>& games, ImportReport& report)
+{
+    std::vector<Key> keys;
+    keys.reserve(games.size() * 2);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (games[i].dropped)
+            continue;
+        keys.push_back({ FoldedHash(games[i].name, '\0'), games[i].name, '\0', i });
+        for (std::size_t k = 1; games[i].crcs.size() > 1 && k <= games[i].crcs.size(); ++k) {
+            const char digit = static_cast<char>('0' + k);
+            keys.push_back({ FoldedHash(games[i].name, digit), games[i].name, digit, i });
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.hash < b.hash; });
+
+    std::vector<std::optional<SkipReason>> verdict(games.size());
+    for (std::size_t start = 0; start < keys.size();) {
+        std::size_t end = start + 1;
+        while (end < keys.size() && keys[end].hash == keys[start].hash)
+            ++end;
+        // Equal hashes almost always mean equal keys; each key is still compared.
+        for (std::size_t a = start; a < end; ++a) {
+            for (std::size_t b = a + 1; b < end; ++b) {
+                if (!SameKey(keys[a], keys[b]))
+                    continue;
+                const bool names = keys[a].digit == '\0' && keys[b].digit == '\0';
+                for (const auto& [mine, other] : { std::pair(a, b), std::pair(b, a) }) {
+                    Game& game = games[keys[mine].game];
+                    if (game.existing)
+                        continue;
+                    std::optional<SkipReason>& reason = verdict[keys[mine].game];
+                    if (games[keys[other].game].existing)
+                        reason = SkipReason::NameTaken;
+                    else if (reason != SkipReason::NameTaken && (!reason || names))
+                        reason = names ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
+                }
+            }
+        }
+        start = end;
+    }
+    for (std::size_t i = 0; i < games.size(); ++i) {
         if (verdict[i]) {
-            candidates[i].dropped = true;
-            report.skipped_games.push_back({ candidates[i].name, *verdict[i] });
+            games[i].dropped = true;
+            report.skipped_games.push_back({ games[i].name, *verdict[i] });
         }
     }
+}
+
+std::string EntryOf(const Game& game, const std::string& picture_id)
+{
+    std::string entry;
+    entry.reserve(game.crcs.size() * DISK_RECORD + picture_id.size());
+    const char count[3] = { '0', static_cast<char>('0' + game.crcs.size()), '\0' };
+    for (const std::string& crc : game.crcs) {
+        entry += crc;
+        entry += game.config;
+        if (game.crcs.size() > 1)
+            entry += count;
+    }
+    return entry + picture_id;
 }
 
 } // namespace
@@ -180,30 +229,30 @@ ImportResult ImportDats(
 {
     ImportResult result;
     ImportReport& report = result.report;
-    std::vector<Candidate> candidates = ReadCandidates(dats, options, report);
     const std::vector<DatabaseSection> existing = SectionsOf(existing_lines);
     std::unordered_set<std::string> picture_ids;
-    SetAsideKnownGames(candidates, existing, report, picture_ids);
-    DropCollisions(candidates, report);
+    std::vector<Game> games;
+    AddExistingGames(existing, games, picture_ids);
+    AddDatGames(dats, options, games, report);
+    DropRepeatedGames(games, report);
+    DropCollisions(games, report);
 
-    // Ids are given in name order, so that the same DATs give the same ids whatever
-    // their order on the command line.
-    std::vector<Candidate*> written;
-    for (Candidate& game : candidates) {
-        if (!game.dropped)
-            written.push_back(&game);
+    // Ids are given in the file's order, so that the same DATs give the same ids
+    // whatever their order on the command line.
+    std::vector<NewGame> written;
+    for (Game& game : games) {
+        if (!game.existing && !game.dropped) {
+            ++report.games_written[game.crcs.size() - 1];
+            written.push_back({ std::move(game.name), EntryOf(game, {}) });
+        }
     }
-    std::sort(
-        written.begin(), written.end(), [](const Candidate* a, const Candidate* b) { return a->folded < b->folded; });
-    std::vector<NewGame> games;
-    games.reserve(written.size());
-    for (const Candidate* game : written) {
-        const std::string id = PictureIdFor(game->crcs, picture_ids);
+    SortIgnoringCase(written);
+    for (NewGame& game : written) {
+        const std::string id = PictureIdFor(game.entry, picture_ids);
         picture_ids.insert(id);
-        games.push_back({ game->name, EntryOf(*game, id) });
-        ++report.games_written[game->crcs.size() - 1];
+        game.entry += id;
     }
-    result.database = DatabaseText(existing, std::move(games));
+    result.database = DatabaseText(existing, std::move(written));
     return result;
 }
 

@@ -21,13 +21,17 @@ std::string IdText(std::uint64_t value)
     return id;
 }
 
-/// FNV-1a, 64 bits: fixed by definition, so ids do not change between builds.
-std::uint64_t HashOf(const std::vector<std::string>& crcs)
+constexpr std::size_t DISK_RECORD = 12;
+constexpr std::size_t CRC_LENGTH = 8;
+
+/// FNV-1a, 64 bits, over the CRC fields: fixed by definition, so ids do not change
+/// between builds, nor with the configuration number.
+std::uint64_t HashOf(const std::string& disk_records)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (const std::string& crc : crcs) {
-        for (const char c : crc) {
-            hash ^= static_cast<unsigned char>(c);
+    for (std::size_t record = 0; record + CRC_LENGTH <= disk_records.size(); record += DISK_RECORD) {
+        for (std::size_t i = record; i < record + CRC_LENGTH; ++i) {
+            hash ^= static_cast<unsigned char>(disk_records[i]);
             hash *= 1099511628211ULL;
         }
     }
@@ -36,9 +40,9 @@ std::uint64_t HashOf(const std::vector<std::string>& crcs)
 
 } // namespace
 
-std::string PictureIdFor(const std::vector<std::string>& crcs, const std::unordered_set<std::string>& taken)
+std::string PictureIdFor(const std::string& disk_records, const std::unordered_set<std::string>& taken)
 {
-    std::uint64_t value = HashOf(crcs) % ID_VALUES;
+    std::uint64_t value = HashOf(disk_records) % ID_VALUES;
     std::string id = IdText(value);
     while (taken.count(id) != 0) {
         value = (value + 1) % ID_VALUES;

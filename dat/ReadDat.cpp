@@ -32,6 +32,10 @@ DatContents ReadDat(const std::string& file_name, const std::string& bytes)
 
     DatContents contents;
     contents.name = datafile.child("header").child_value("name");
+    std::size_t elements = 0;
+    for (auto child = datafile.first_child(); child; child = child.next_sibling())
+        ++elements;
+    contents.roms.reserve(elements);
     for (const pugi::xml_node game : datafile.children()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
         const char* tag = game.name();
