@@ -140,13 +140,13 @@ TEST(ImportDatsTest, WritesTheDatabaseInItsOwnForm)
     const std::unordered_set<std::string> none;
     // Sorted without regard to case: "Abd" before "ABE".
     EXPECT_EQ(result.database,
-        "[#]\r\n9 Lives=0000000E05" + dat::PictureIdFor({ "0000000E" }, none)
+        "[#]\r\n9 Lives=0000000E05" + dat::PictureIdFor("0000000E05", none)
             + "\r\n\r\n"
               "[A]\r\nAbd=0000000C05"
-            + dat::PictureIdFor({ "0000000C" }, none) + "\r\nABE=0000000A05" + dat::PictureIdFor({ "0000000A" }, none)
+            + dat::PictureIdFor("0000000C05", none) + "\r\nABE=0000000A05" + dat::PictureIdFor("0000000A05", none)
             + "\r\n\r\n"
               "[Z]\r\nZak=0000000B05020000000D0502"
-            + dat::PictureIdFor({ "0000000B", "0000000D" }, none)
+            + dat::PictureIdFor("0000000B05020000000D0502", none)
             + "\r\n\r\n"
               "[ROMS]\r\nROMS=4\r\n\r\n");
     EXPECT_EQ(result.report.dats_read, 1);
@@ -208,14 +208,14 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
 
 TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
 {
-    const std::vector<std::string> crcs = { "00000001" };
-    const std::string id = dat::PictureIdFor(crcs, {});
+    const std::string records = "0000000105";
+    const std::string id = dat::PictureIdFor(records, {});
     ASSERT_EQ(id.size(), 5u);
     EXPECT_TRUE(id[0] >= 'A' && id[0] <= 'Z') << id;
     // A clash moves to the next free id.
-    const std::string next = dat::PictureIdFor(crcs, { id });
+    const std::string next = dat::PictureIdFor(records, { id });
     EXPECT_NE(next, id);
-    EXPECT_NE(dat::PictureIdFor(crcs, { id, next }), next);
+    EXPECT_NE(dat::PictureIdFor(records, { id, next }), next);
 
     // The existing file's ids are taken.
     const Texts existing = { "[A]", "Alpha=0000000905" + id, "", "[ROMS]", "ROMS=1", "" };
