@@ -117,25 +117,43 @@ std::string DatabaseText(const std::vector<DatabaseSection>& existing, std::vect
     }
 
     std::string text;
+    std::size_t text_size = games.size() * 2;
+    for (const NewGame& game : games)
+        text_size += game.name.size() + game.entry.size() + 3;
+    for (const DatabaseSection& section : existing) {
+        for (const std::string& line : section.lines)
+            text_size += line.size() + 2;
+    }
+    text.reserve(text_size + 1024);
+
     std::size_t game_count = 0;
+    const auto append_line = [&](std::string_view line) {
+        text += line;
+        text += "\r\n";
+        game_count += line.find('=') != std::string_view::npos ? 1 : 0;
+    };
     for (std::size_t s = 0; s < SECTION_NAMES.size(); ++s) {
         const std::string name(1, SECTION_NAMES[s]);
         const auto found = std::find_if(
             existing.begin(), existing.end(), [&](const DatabaseSection& section) { return section.name == name; });
         const std::vector<std::string> none;
         const std::vector<std::string>& old = found != existing.end() ? found->lines : none;
-        std::vector<std::string> lines;
-        lines.reserve(old.size() + new_by_section[s].size());
+        if (old.empty() && new_by_section[s].empty())
+            continue;
+        text += "[" + name + "]\r\n";
         auto next = old.begin();
         for (const NewGame* game : new_by_section[s]) {
             while (next != old.end() && !LessIgnoreCase(std::string_view(game->name), NamePart(*next)))
-                lines.push_back(*next++);
-            lines.push_back(game->name + "=" + game->entry);
+                append_line(*next++);
+            text += game->name;
+            text += '=';
+            text += game->entry;
+            text += "\r\n";
+            ++game_count;
         }
-        lines.insert(lines.end(), next, old.end());
-        game_count += static_cast<std::size_t>(std::count_if(
-            lines.begin(), lines.end(), [](const std::string& line) { return line.find('=') != std::string::npos; }));
-        AppendSection(text, name, lines);
+        for (; next != old.end(); ++next)
+            append_line(*next);
+        text += "\r\n";
     }
     for (const DatabaseSection& section : existing) {
         if (!IsGameSection(section.name) && section.name != COUNT_SECTION)

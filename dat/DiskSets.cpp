@@ -14,7 +14,7 @@ bool IsDigit(char c)
 }
 
 /// Reads a decimal number at `at`, moving past it; false when there is none.
-bool ReadNumber(const std::string& text, std::size_t& at, int& value)
+bool ReadNumber(std::string_view text, std::size_t& at, int& value)
 {
     const std::size_t start = at;
     value = 0;
@@ -23,7 +23,7 @@ bool ReadNumber(const std::string& text, std::size_t& at, int& value)
     return at > start && (at == text.size() || !IsDigit(text[at]));
 }
 
-bool ReadLiteral(const std::string& text, std::size_t& at, std::string_view literal)
+bool ReadLiteral(std::string_view text, std::size_t& at, std::string_view literal)
 {
     if (text.compare(at, literal.size(), literal) != 0)
         return false;
@@ -36,8 +36,9 @@ bool IsHexDigit(char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-std::string UpperHex(std::string crc)
+std::string UpperHex(std::string_view text)
 {
+    std::string crc(text);
     for (char& c : crc) {
         if (c >= 'a' && c <= 'f')
             c = static_cast<char>(c - 'a' + 'A');
@@ -116,9 +117,9 @@ void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleD
 
 } // namespace
 
-std::optional<DiskPart> FindDiskPart(const std::string& name)
+std::optional<DiskPart> FindDiskPart(std::string_view name)
 {
-    for (std::size_t open = name.find("(Disk "); open != std::string::npos; open = name.find("(Disk ", open + 1)) {
+    for (std::size_t open = name.find("(Disk "); open != std::string_view::npos; open = name.find("(Disk ", open + 1)) {
         DiskPart part { open, 0, 0, 0 };
         std::size_t at = open + 6;
         if (ReadNumber(name, at, part.disk) && ReadLiteral(name, at, " of ") && ReadNumber(name, at, part.disks)
@@ -144,7 +145,7 @@ GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
         else if (rom.crc.size() != 8 || !std::all_of(rom.crc.begin(), rom.crc.end(), IsHexDigit))
             problem = SkipReason::BadCrc;
         if (problem)
-            out.skipped_disks.push_back({ rom.game_name, *problem });
+            out.skipped_disks.push_back({ std::string(rom.game_name), *problem });
 
         if (rom.roms_in_game > 1) {
             if (rom.index_in_game == 1) {
@@ -156,11 +157,11 @@ GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
             if (rom.index_in_game < rom.roms_in_game)
                 continue;
             if (multi_file_broken)
-                out.skipped_sets.push_back({ rom.game_name, SkipReason::MissingDisk });
+                out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MissingDisk });
             else if (rom.roms_in_game > MAX_DISKS)
-                out.skipped_sets.push_back({ rom.game_name, SkipReason::MoreThanFourDisks });
+                out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MoreThanFourDisks });
             else {
-                DiskSet set { rom.game_name, {} };
+                DiskSet set { std::string(rom.game_name), {} };
                 for (const DatRom* file : multi_file_game)
                     set.crcs.push_back(UpperHex(file->crc));
                 out.sets.push_back(std::move(set));
@@ -172,14 +173,14 @@ GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
 
         const std::optional<DiskPart> part = FindDiskPart(rom.game_name);
         if (!part) {
-            out.sets.push_back({ rom.game_name, { UpperHex(rom.crc) } });
+            out.sets.push_back({ std::string(rom.game_name), { UpperHex(rom.crc) } });
             continue;
         }
         // The blank that separates the disk part from the text before it goes with it.
         const std::size_t prefix_end
             = part->start > 0 && rom.game_name[part->start - 1] == ' ' ? part->start - 1 : part->start;
-        titles[{ rom.game_name.substr(0, prefix_end), part->disks }].push_back(
-            { part->disk, rom.game_name.substr(part->end), UpperHex(rom.crc) });
+        titles[{ std::string(rom.game_name.substr(0, prefix_end)), part->disks }].push_back(
+            { part->disk, std::string(rom.game_name.substr(part->end)), UpperHex(rom.crc) });
     }
     // A title whose disks all failed their CRC check has no entry here; its disks were counted above.
     for (const auto& [title, disks] : titles)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dat {
@@ -19,7 +20,7 @@ struct DiskPart {
 
 /// The first "(Disk N of M)" in `name` with N and M decimal numbers; nothing when
 /// there is none.
-std::optional<DiskPart> FindDiskPart(const std::string& name);
+std::optional<DiskPart> FindDiskPart(std::string_view name);
 
 /// One game made of a DAT's disks: its name and each disk's CRC text (upper-case).
 struct DiskSet {

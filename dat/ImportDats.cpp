@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace dat {
@@ -135,71 +134,66 @@ void AddDatGames(
     }
 }
 
-/// Drops a DAT game that the file or an earlier DAT already holds with the same
-/// name and disks; one the file holds counts as already in the file.
-void DropRepeatedGames(std::vector<Game>& games, ImportReport& report)
-{
-    std::unordered_multimap<std::uint64_t, std::size_t> seen;
-    seen.reserve(games.size());
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        std::uint64_t hash = FoldedHash(games[i].name, '\0');
-        for (const std::string& crc : games[i].crcs)
-            hash = FoldedHash(crc, '\0') ^ (hash * 31);
-        const auto [first, last] = seen.equal_range(hash);
-        const auto same = std::find_if(first, last, [&](const auto& entry) {
-            return games[entry.second].name == games[i].name && games[entry.second].crcs == games[i].crcs;
-        });
-        if (same == last) {
-            seen.emplace(hash, i);
-        } else if (!games[i].existing) {
-            games[i].dropped = true;
-            report.already_in_file += games[same->second].existing ? 1 : 0;
-        }
-    }
-}
-
-/// Drops every DAT game that meets another game in a name or disk key: one the file
-/// holds keeps its key; two new ones cannot be told apart, so both go.
-void DropCollisions(std::vector<Game>& games, ImportReport& report)
+/// Leaves out the DAT games that cannot be written as new games: one that the file
+/// or an earlier DAT already holds with the same name and disks (counted as already
+/// in the file when the file holds it), and one that meets another game in a name or
+/// disk key. A key the file holds stays its game's; two new games with one key
+/// cannot be told apart, so both go.
+void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
 {
     std::vector<Key> keys;
     keys.reserve(games.size() * 2);
     for (std::size_t i = 0; i < games.size(); ++i) {
-        if (games[i].dropped)
-            continue;
         keys.push_back({ FoldedHash(games[i].name, '\0'), games[i].name, '\0', i });
         for (std::size_t k = 1; games[i].crcs.size() > 1 && k <= games[i].crcs.size(); ++k) {
             const char digit = static_cast<char>('0' + k);
             keys.push_back({ FoldedHash(games[i].name, digit), games[i].name, digit, i });
         }
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.hash < b.hash; });
-
-    std::vector<std::optional<SkipReason>> verdict(games.size());
-    for (std::size_t start = 0; start < keys.size();) {
-        std::size_t end = start + 1;
-        while (end < keys.size() && keys[end].hash == keys[start].hash)
-            ++end;
-        // Equal hashes almost always mean equal keys; each key is still compared.
-        for (std::size_t a = start; a < end; ++a) {
-            for (std::size_t b = a + 1; b < end; ++b) {
-                if (!SameKey(keys[a], keys[b]))
-                    continue;
-                const bool names = keys[a].digit == '\0' && keys[b].digit == '\0';
-                for (const auto& [mine, other] : { std::pair(a, b), std::pair(b, a) }) {
-                    Game& game = games[keys[mine].game];
-                    if (game.existing)
-                        continue;
-                    std::optional<SkipReason>& reason = verdict[keys[mine].game];
-                    if (games[keys[other].game].existing)
-                        reason = SkipReason::NameTaken;
-                    else if (reason != SkipReason::NameTaken && (!reason || names))
-                        reason = names ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
+    // Sorted by hash, then by game, so that the first of equal keys is the earlier game.
+    std::sort(keys.begin(), keys.end(),
+        [](const Key& a, const Key& b) { return a.hash != b.hash ? a.hash < b.hash : a.game < b.game; });
+    const auto for_each_pair = [&](const auto& visit) {
+        for (std::size_t start = 0; start < keys.size();) {
+            std::size_t end = start + 1;
+            while (end < keys.size() && keys[end].hash == keys[start].hash)
+                ++end;
+            // Equal hashes almost always mean equal keys; each key is still compared.
+            for (std::size_t a = start; a < end; ++a) {
+                for (std::size_t b = a + 1; b < end; ++b) {
+                    if (SameKey(keys[a], keys[b]))
+                        visit(keys[a], keys[b]);
                 }
             }
+            start = end;
         }
-        start = end;
-    }
+    };
+
+    for_each_pair([&](const Key& first, const Key& second) {
+        const Game& earlier = games[first.game];
+        Game& later = games[second.game];
+        if (first.digit == '\0' && second.digit == '\0' && !later.existing && !later.dropped
+            && earlier.name == later.name && earlier.crcs == later.crcs) {
+            later.dropped = true;
+            report.already_in_file += earlier.existing ? 1 : 0;
+        }
+    });
+
+    std::vector<std::optional<SkipReason>> verdict(games.size());
+    for_each_pair([&](const Key& first, const Key& second) {
+        if (games[first.game].dropped || games[second.game].dropped)
+            return;
+        const bool names = first.digit == '\0' && second.digit == '\0';
+        for (const auto& [mine, other] : { std::pair(&first, &second), std::pair(&second, &first) }) {
+            if (games[mine->game].existing)
+                continue;
+            std::optional<SkipReason>& reason = verdict[mine->game];
+            if (games[other->game].existing)
+                reason = SkipReason::NameTaken;
+            else if (reason != SkipReason::NameTaken && (!reason || names))
+                reason = names ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
+        }
+    });
     for (std::size_t i = 0; i < games.size(); ++i) {
         if (verdict[i]) {
             games[i].dropped = true;
@@ -234,8 +228,7 @@ ImportResult ImportDats(
     std::vector<Game> games;
     AddExistingGames(existing, games, picture_ids);
     AddDatGames(dats, options, games, report);
-    DropRepeatedGames(games, report);
-    DropCollisions(games, report);
+    DropRepeatsAndCollisions(games, report);
 
     // Ids are given in the file's order, so that the same DATs give the same ids
     // whatever their order on the command line.

@@ -22,7 +22,8 @@ long LineOf(const std::string& bytes, std::ptrdiff_t offset)
 
 DatContents ReadDat(const std::string& file_name, const std::string& bytes)
 {
-    pugi::xml_document document;
+    auto owned = std::make_shared<pugi::xml_document>();
+    pugi::xml_document& document = *owned;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
     if (!parsed)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
@@ -31,6 +32,7 @@ DatContents ReadDat(const std::string& file_name, const std::string& bytes)
         Fail(file_name, 1, "no <datafile> element: not a Logiqx DAT file");
 
     DatContents contents;
+    contents.document = owned;
     contents.name = datafile.child("header").child_value("name");
     std::size_t elements = 0;
     for (auto child = datafile.first_child(); child; child = child.next_sibling())
@@ -42,7 +44,7 @@ DatContents ReadDat(const std::string& file_name, const std::string& bytes)
         if (std::char_traits<char>::compare(tag, "game", 5) != 0
             && std::char_traits<char>::compare(tag, "machine", 8) != 0)
             continue;
-        const std::string game_name = game.attribute("name").value();
+        const std::string_view game_name = game.attribute("name").value();
         const std::size_t first = contents.roms.size();
         for (const pugi::xml_node rom : game.children("rom")) {
             const pugi::xml_attribute crc = rom.attribute("crc");

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dat {
@@ -13,10 +15,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// One file (<rom>) of a game of a DAT file.
+/// One file (<rom>) of a game of a DAT file; its texts lie in the parsed document.
 struct DatRom {
-    std::string game_name; ///< the name attribute of its <game> (or <machine>)
-    std::string crc; ///< the crc attribute as written; empty when missing
+    std::string_view game_name; ///< the name attribute of its <game> (or <machine>)
+    std::string_view crc; ///< the crc attribute as written; empty when missing
     bool has_crc = false;
     int index_in_game = 1; ///< 1 for the first <rom> of its game
     int roms_in_game = 1; ///< how many <rom> elements its game holds
@@ -26,6 +28,7 @@ struct DatRom {
 struct DatContents {
     std::string name; ///< the header's <name>; empty when missing
     std::vector<DatRom> roms; ///< in file order
+    std::shared_ptr<const void> document; ///< holds the texts that `roms` view
 };
 
 /// Parses the Logiqx XML DAT `bytes` (UTF-8, UTF-16 or as its declaration says);
