@@ -22,9 +22,17 @@ std::string_view NamePart(const std::string& line)
 
 bool LessIgnoreCase(std::string_view a, std::string_view b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
-    });
+    // Names that sort near each other share long prefixes; equal bytes need no folding.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
 }
 
 void AppendSection(std::string& text, const std::string& name, const std::vector<std::string>& lines)
@@ -103,11 +111,8 @@ std::vector<DatabaseSection> SectionsOf(const std::vector<std::string>& all_line
     return sections;
 }
 
-std::string DatabaseText(const std::vector<DatabaseSection>& existing, std::vector<NewGame> games)
+std::string DatabaseText(const std::vector<DatabaseSection>& existing, const std::vector<NewGame>& games)
 {
-    const auto by_name = [](const NewGame& a, const NewGame& b) { return LessIgnoreCase(a.name, b.name); };
-    if (!std::is_sorted(games.begin(), games.end(), by_name))
-        SortIgnoringCase(games);
     static const std::string SECTION_NAMES = "#ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::vector<std::vector<const NewGame*>> new_by_section(SECTION_NAMES.size());
     for (const NewGame& game : games) {

@@ -33,8 +33,9 @@ void SortIgnoringCase(std::vector<NewGame>& games);
 /// The whole game database file (CR LF lines): the sections "#", "A" .. "Z", any
 /// other section of `existing` in its order, then "ROMS" holding the count of game
 /// lines in "#" .. "Z". Lines of `existing` stay as they are and in their order;
-/// `games` go to the section of their first character, each before the first line
-/// whose name sorts after it without regard to case, so a sorted section stays sorted.
-std::string DatabaseText(const std::vector<DatabaseSection>& existing, std::vector<NewGame> games);
+/// `games`, in the order SortIgnoringCase gives them, go to the section of their
+/// first character, each before the first line whose name sorts after it without
+/// regard to case, so a sorted section stays sorted.
+std::string DatabaseText(const std::vector<DatabaseSection>& existing, const std::vector<NewGame>& games);
 
 } // namespace dat

@@ -245,7 +245,7 @@ ImportResult ImportDats(
         picture_ids.insert(id);
         game.entry += id;
     }
-    result.database = DatabaseText(existing, std::move(written));
+    result.database = DatabaseText(existing, written);
     return result;
 }
 
