@@ -1,5 +1,6 @@
 #include "dat/DatabaseText.h"
 
+#include "dat/IgnoreCase.h"
 #include "data/GameEntry.h"
 
 #include <algorithm>
@@ -10,29 +11,9 @@ namespace {
 
 constexpr const char* COUNT_SECTION = "ROMS";
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string_view NamePart(const std::string& line)
 {
     return std::string_view(line).substr(0, line.find('='));
-}
-
-bool LessIgnoreCase(std::string_view a, std::string_view b)
-{
-    // Names that sort near each other share long prefixes; equal bytes need no folding.
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i] == b[i])
-            continue;
-        const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    return a.size() < b.size();
 }
 
 void AppendSection(std::string& text, const std::string& name, const std::vector<std::string>& lines)
@@ -53,18 +34,6 @@ bool IsGameSection(const std::string& name)
 }
 
 } // namespace
-
-bool LessIgnoreCase(const std::string& a, const std::string& b)
-{
-    return LessIgnoreCase(std::string_view(a), std::string_view(b));
-}
-
-std::string FoldCase(std::string text)
-{
-    for (char& c : text)
-        c = LowerAscii(c);
-    return text;
-}
 
 // The first eight folded characters, packed into one number, settle most
 // comparisons at once.

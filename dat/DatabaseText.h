@@ -21,13 +21,7 @@ struct NewGame {
     std::string entry;
 };
 
-/// Whether `a` sorts before `b` when ASCII letters are compared without case.
-bool LessIgnoreCase(const std::string& a, const std::string& b);
-/// `text` with ASCII capitals made small: the form in which the launcher's lookups
-/// compare names.
-std::string FoldCase(std::string text);
-
-/// Sorts `games` by name as LessIgnoreCase orders them.
+/// Sorts `games` by name as LessIgnoreCase (dat/IgnoreCase.h) orders them.
 void SortIgnoringCase(std::vector<NewGame>& games);
 
 /// The whole game database file (CR LF lines): the sections "#", "A" .. "Z", any

@@ -3,6 +3,7 @@
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
 #include "dat/GameNames.h"
+#include "dat/IgnoreCase.h"
 #include "dat/PictureIds.h"
 #include "dat/ReadDat.h"
 #include "data/GameEntry.h"
@@ -27,11 +28,6 @@ struct Game {
     bool existing = false;
     bool dropped = false;
 };
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 /// A key a game takes in the collection: its name, or its name and a disk digit,
 /// compared as the launcher's lookups compare them, without regard to case.
