@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::size_t DISK_RECORD = 12;
 constexpr std::size_t CRC_LENGTH = 8;
+constexpr std::size_t PICTURE_ID_LENGTH = 5;
 
 /// A game of the existing file or of a DAT.
 struct Game {
@@ -114,6 +115,7 @@ void AddDatGames(
         report.skipped_games.insert(
             report.skipped_games.end(), grouped.skipped_sets.begin(), grouped.skipped_sets.end());
         const std::string dat_config = ConfigNumberFor({}, contents.name, options.config);
+        games.reserve(games.size() + grouped.sets.size());
         for (DiskSet& set : grouped.sets) {
             std::string name = DatabaseName(std::move(set.name));
             if (const auto problem = NameProblem(name)) {
@@ -198,10 +200,11 @@ void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
     }
 }
 
-std::string EntryOf(const Game& game, const std::string& picture_id)
+/// The game entry without its picture id, with room for it.
+std::string DiskRecords(const Game& game)
 {
     std::string entry;
-    entry.reserve(game.crcs.size() * DISK_RECORD + picture_id.size());
+    entry.reserve(game.crcs.size() * DISK_RECORD + PICTURE_ID_LENGTH);
     const char count[3] = { '0', static_cast<char>('0' + game.crcs.size()), '\0' };
     for (const std::string& crc : game.crcs) {
         entry += crc;
@@ -209,7 +212,7 @@ std::string EntryOf(const Game& game, const std::string& picture_id)
         if (game.crcs.size() > 1)
             entry += count;
     }
-    return entry + picture_id;
+    return entry;
 }
 
 } // namespace
@@ -229,10 +232,11 @@ ImportResult ImportDats(
     // Ids are given in the file's order, so that the same DATs give the same ids
     // whatever their order on the command line.
     std::vector<NewGame> written;
+    written.reserve(games.size());
     for (Game& game : games) {
         if (!game.existing && !game.dropped) {
             ++report.games_written[game.crcs.size() - 1];
-            written.push_back({ std::move(game.name), EntryOf(game, {}) });
+            written.push_back({ std::move(game.name), DiskRecords(game) });
         }
     }
     SortIgnoringCase(written);
