@@ -93,10 +93,9 @@ void AddExistingGames(const std::vector<DatabaseSection>& existing, std::vector<
             const std::size_t equals = line.find('=');
             if (equals == std::string::npos)
                 continue;
-            Game game { line.substr(0, equals), CrcsOfEntry(line.substr(equals + 1)), {}, true };
-            if (!game.crcs.empty())
-                picture_ids.insert(data::PictureId(line));
-            games.push_back(std::move(game));
+            // The launcher shows a picture for any line, valid entry or not.
+            picture_ids.insert(data::PictureId(line));
+            games.push_back({ line.substr(0, equals), CrcsOfEntry(line.substr(equals + 1)), {}, true });
         }
     }
 }

@@ -217,10 +217,28 @@ TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
     EXPECT_NE(next, id);
     EXPECT_NE(dat::PictureIdFor(records, { id, next }), next);
 
-    // The existing file's ids are taken.
-    const Texts existing = { "[A]", "Alpha=0000000905" + id, "", "[ROMS]", "ROMS=1", "" };
+    // The existing file's ids are taken, even that of a line which is no valid entry.
+    const Texts existing = { "[A]", "Alpha=" + id, "", "[ROMS]", "ROMS=1", "" };
     const dat::ImportResult result = Import({ { "Beta", "00000001" } }, existing);
     EXPECT_NE(result.database.find("Beta=0000000105" + next + "\r\n"), std::string::npos) << result.database;
+}
+
+TEST(ImportDatsTest, AGameOfSeveralFilesIsOneGameOfThoseDisks)
+{
+    const auto roms = [](int count) {
+        std::string xml;
+        for (int k = 1; k <= count; ++k)
+            xml += "<rom name=\"d" + std::to_string(k) + ".adf\" crc=\"0000000" + std::to_string(k) + "\"/>";
+        return xml;
+    };
+    const std::string xml = "<datafile><game name=\"Pair\">" + roms(2) + "</game><game name=\"Many\">" + roms(5)
+        + "</game><game name=\"Broken\"><rom name=\"a\" crc=\"00000001\"/><rom name=\"b\"/></game></datafile>";
+    const dat::ImportResult result = dat::ImportDats({ { "sets.dat", xml } }, {}, {});
+    EXPECT_EQ(GameLinesWithoutPictures(result.database), Texts { "Pair=000000010502000000020502" });
+    EXPECT_EQ(SkippedTexts(result.report),
+        (Texts { "disk Broken: no CRC", Game("Broken", SkipReason::MissingDisk),
+            Game("Many", SkipReason::MoreThanFourDisks) }));
+    EXPECT_EQ(result.report.disks_read, 9);
 }
 
 TEST(ImportDatsTest, ReadsDatsInOtherEncodingsAsUtf8)
