@@ -50,8 +50,8 @@ std::string ReadBytes(const std::string& path)
 int main(int argc, char** argv)
 {
     const std::string path = argc > 1 ? argv[1]
-                                      : ZARVO_FIXTURES_DIR
-        "/tosec/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
+                                      : ZARVO_TOSEC_DIR
+        "/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
     const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     try {
         const std::string bytes = ReadBytes(path);

@@ -1,7 +1,7 @@
 #include "dat/DatabaseText.h"
 
-#include "dat/IgnoreCase.h"
 #include "data/GameEntry.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,11 +48,12 @@ void SortIgnoringCase(std::vector<NewGame>& games)
     for (NewGame& game : games) {
         std::uint64_t prefix = 0;
         for (std::size_t i = 0; i < 8; ++i)
-            prefix = (prefix << 8) | (i < game.name.size() ? static_cast<unsigned char>(LowerAscii(game.name[i])) : 0u);
+            prefix = (prefix << 8)
+                | (i < game.name.size() ? static_cast<unsigned char>(text::LowerAscii(game.name[i])) : 0u);
         order.push_back({ prefix, &game });
     }
     std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : LessIgnoreCase(a.game->name, b.game->name);
+        return a.prefix != b.prefix ? a.prefix < b.prefix : text::LessIgnoreCase(a.game->name, b.game->name);
     });
     std::vector<NewGame> sorted;
     sorted.reserve(games.size());
@@ -117,7 +118,7 @@ std::string DatabaseText(const std::vector<DatabaseSection>& existing, const std
         text += "[" + name + "]\r\n";
         auto next = old.begin();
         for (const NewGame* game : new_by_section[s]) {
-            while (next != old.end() && !LessIgnoreCase(std::string_view(game->name), NamePart(*next)))
+            while (next != old.end() && !text::LessIgnoreCase(std::string_view(game->name), NamePart(*next)))
                 append_line(*next++);
             text += game->name;
             text += '=';

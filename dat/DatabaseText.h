@@ -21,7 +21,7 @@ struct NewGame {
     std::string entry;
 };
 
-/// Sorts `games` by name as LessIgnoreCase (dat/IgnoreCase.h) orders them.
+/// Sorts `games` by name as text::LessIgnoreCase orders them.
 void SortIgnoringCase(std::vector<NewGame>& games);
 
 /// The whole game database file (CR LF lines): the sections "#", "A" .. "Z", any

@@ -3,10 +3,10 @@
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
 #include "dat/GameNames.h"
-#include "dat/IgnoreCase.h"
 #include "dat/PictureIds.h"
 #include "dat/ReadDat.h"
 #include "data/GameEntry.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,14 +39,14 @@ struct Key {
     std::size_t game;
 
     std::size_t Size() const { return name.size() + (digit != '\0' ? 1 : 0); }
-    char At(std::size_t i) const { return LowerAscii(i < name.size() ? name[i] : digit); }
+    char At(std::size_t i) const { return text::LowerAscii(i < name.size() ? name[i] : digit); }
 };
 
 std::uint64_t FoldedHash(std::string_view name, char digit)
 {
     std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
+        hash = (hash ^ static_cast<unsigned char>(text::LowerAscii(c))) * 1099511628211ULL;
     if (digit != '\0')
         hash = (hash ^ static_cast<unsigned char>(digit)) * 1099511628211ULL;
     return hash;

@@ -5,9 +5,10 @@
 #include "dat/ReadDat.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
-#include "data/ReplaceFile.h"
 #include "platform/IoError.h"
 
+#include <cerrno>
+#include <optional>
 #include <ostream>
 
 namespace importer {
@@ -52,16 +53,6 @@ std::string ParseArguments(const std::vector<std::string>& args, CommandLine& co
     return {};
 }
 
-std::string ReadWholeFile(platform::FileSystem& files, const std::string& path)
-{
-    const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
-    std::string bytes;
-    unsigned char buffer[65536];
-    while (const std::size_t got = file->Read(buffer, sizeof buffer))
-        bytes.append(reinterpret_cast<const char*>(buffer), got);
-    return bytes;
-}
-
 } // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
@@ -76,19 +67,23 @@ int RunImportCommand(const std::vector<std::string>& args, const std::string& pr
         command.into = program_dir + data::GAME_DATABASE_FILE;
     try {
         std::vector<dat::DatInput> dats;
-        for (const std::string& path : command.dats)
-            dats.push_back({ path, ReadWholeFile(files, path) });
-        const bool exists = files.IsFile(command.into);
-        const std::string old_bytes = exists ? ReadWholeFile(files, command.into) : std::string();
+        for (const std::string& path : command.dats) {
+            std::optional<std::string> bytes = files.ReadWholeFile(path);
+            if (!bytes)
+                throw platform::MakeIoError("read", path, ENOENT);
+            dats.push_back({ path, std::move(*bytes) });
+        }
+        const std::optional<std::string> old_bytes = files.ReadWholeFile(command.into);
         std::vector<std::string> existing_lines;
-        data::IniStore(command.into).ListAllLines(existing_lines);
+        data::IniStore(files, command.into).ListAllLines(existing_lines);
 
         const dat::ImportResult result = dat::ImportDats(dats, existing_lines, command.options);
         // Nothing new: the file is left alone, its time included.
-        if (!exists || result.database != old_bytes)
-            data::ReplaceFile(command.into, result.database);
+        const bool unchanged = old_bytes && result.database == *old_bytes;
+        if (!unchanged)
+            files.ReplaceFile(command.into, result.database);
         out << dat::ReportText(result.report, command.verbose);
-        out << (exists && result.database == old_bytes ? "Unchanged: " : "Written: ") << command.into << "\n";
+        out << (unchanged ? "Unchanged: " : "Written: ") << command.into << "\n";
         return 0;
     } catch (const dat::DatError& error) {
         err << "zarvo-dat: " << error.what() << "\n";

@@ -11,7 +11,7 @@
 namespace {
 
 const std::string TOSEC_DAT
-    = ZARVO_FIXTURES_DIR "/tosec/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
+    = ZARVO_TOSEC_DIR "/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
 
 } // namespace
 

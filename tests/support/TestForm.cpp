@@ -30,8 +30,8 @@ TestForm::TestForm(const std::string& app_dir)
 
 void TestForm::OpenStores()
 {
-    form.state.game_db = std::make_unique<data::IniStore>(form.state.app_dir + data::GAME_DATABASE_FILE);
-    form.state.collection = std::make_unique<data::IniStore>(form.state.app_dir + data::COLLECTION_FILE);
+    form.state.game_db = std::make_unique<data::IniStore>(files, form.state.app_dir + data::GAME_DATABASE_FILE);
+    form.state.collection = std::make_unique<data::IniStore>(files, form.state.app_dir + data::COLLECTION_FILE);
 }
 
 std::vector<std::string> TestForm::ListTexts(int page) const
