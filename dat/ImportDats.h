@@ -5,14 +5,16 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dat {
 
-/// One DAT file: its name for messages and its bytes.
+/// One DAT file: its name for messages and its bytes, which the caller keeps for
+/// the length of the import.
 struct DatInput {
     std::string file_name;
-    std::string bytes;
+    std::string_view bytes;
 };
 
 struct ImportOptions {

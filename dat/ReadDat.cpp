@@ -7,7 +7,7 @@ namespace dat {
 namespace {
 
 /// The 1-based line of byte `offset`.
-long LineOf(const std::string& bytes, std::ptrdiff_t offset)
+long LineOf(std::string_view bytes, std::ptrdiff_t offset)
 {
     const auto end = bytes.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
     return 1 + std::count(bytes.begin(), end, '\n');
@@ -20,7 +20,7 @@ long LineOf(const std::string& bytes, std::ptrdiff_t offset)
 
 } // namespace
 
-DatContents ReadDat(const std::string& file_name, const std::string& bytes)
+DatContents ReadDat(const std::string& file_name, std::string_view bytes)
 {
     auto owned = std::make_shared<pugi::xml_document>();
     pugi::xml_document& document = *owned;

@@ -34,6 +34,6 @@ struct DatContents {
 /// Parses the Logiqx XML DAT `bytes` (UTF-8, UTF-16 or as its declaration says);
 /// texts come out in UTF-8. Throws DatError naming `file_name`, the line and the
 /// parser's reason when the bytes are not well-formed XML or hold no <datafile>.
-DatContents ReadDat(const std::string& file_name, const std::string& bytes);
+DatContents ReadDat(const std::string& file_name, std::string_view bytes);
 
 } // namespace dat

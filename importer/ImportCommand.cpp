@@ -66,13 +66,16 @@ int RunImportCommand(const std::vector<std::string>& args, const std::string& pr
     if (command.into.empty())
         command.into = program_dir + data::GAME_DATABASE_FILE;
     try {
-        std::vector<dat::DatInput> dats;
+        std::vector<std::string> contents;
         for (const std::string& path : command.dats) {
             std::optional<std::string> bytes = files.ReadWholeFile(path);
             if (!bytes)
                 throw platform::MakeIoError("read", path, ENOENT);
-            dats.push_back({ path, std::move(*bytes) });
+            contents.push_back(std::move(*bytes));
         }
+        std::vector<dat::DatInput> dats;
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            dats.push_back({ command.dats[i], contents[i] });
         const std::optional<std::string> old_bytes = files.ReadWholeFile(command.into);
         std::vector<std::string> existing_lines;
         data::IniStore(files, command.into).ListAllLines(existing_lines);
