@@ -4,7 +4,6 @@
 #include "scanner/Crc32.h"
 #include "scanner/ScanDriver.h"
 #include "tests/dat/DatXml.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@
 #include <algorithm>
 
 using testing_support::DatGame;
-using testing_support::TempFolder;
-using testing_support::WriteFile;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -63,23 +60,22 @@ TEST(ImportRoundTripTest, EveryCompleteSetIsRecordedAndTickedAfterAScan)
         { "Foxtrot (Disk 4 of 5)", true }, { "Foxtrot (Disk 5 of 5)", true }, { "Golf (Disk 1 of 2)", true },
         { "Golf (Disk 2 of 2)", false }, // the user lacks disk 2
     };
-    TempFolder app;
-    TempFolder tree;
+    testing_support::TestForm test;
+    const std::string tree = "/collection/";
     std::vector<DatGame> dat;
     unsigned seed = 0;
     for (const Disk& disk : disks) {
         const std::string image = DiskImage(++seed);
         dat.push_back({ disk.dat_name, LowerCrc(image) });
         if (disk.owned)
-            WriteFile(tree.Path() + "disks/" + std::to_string(seed) + ".adf", image);
+            test.memory_files.AddFile(tree + "disks/" + std::to_string(seed) + ".adf", image);
     }
-    WriteFile(
-        app.Path() + "zarvo.dat", dat::ImportDats({ { "own.dat", testing_support::DatXml(dat) } }, {}, {}).database);
+    test.memory_files.AddFile(std::string(testing_support::TestForm::MEMORY_APP_DIR) + "zarvo.dat",
+        dat::ImportDats({ { "own.dat", testing_support::DatXml(dat) } }, {}, {}).database);
 
-    testing_support::TestForm test(app.Path());
     test.OpenStores();
     test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-    test.dialogs.folder_answers.push_back(tree.Path());
+    test.dialogs.folder_answers.push_back(tree);
     scanner::Button1Click(test.form);
 
     const std::string cafe = "Caf\xC3\xA9 Racer (1993)";
