@@ -7,7 +7,7 @@ PACKAGES=(
     # compiler and build
     cmake g++ make pkg-config
     # libraries of the program
-    qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
+    qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev
     # tests
     libgtest-dev python3
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)

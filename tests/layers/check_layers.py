@@ -29,7 +29,7 @@ FOLDERS = {
     "catalogue": ("core", ("text", "data", "platform", "form", "launcher")),
     "scanner": ("core", ("text", "data", "platform", "form", "catalogue")),
     "startup": ("core", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner")),
-    "dat": ("core", ("text", "data", "platform")),
+    "dat": ("core", ("text", "data", "platform", "launcher")),
     # platform: adapters behind the interfaces
     "platform/linux": ("platform", ("text", "platform")),
     "platform/qt": ("platform", ("text", "platform", "platform/linux")),
@@ -41,7 +41,7 @@ FOLDERS = {
     "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
     "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
     "tools/test_emulator": ("program", ()),
-    "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
+    "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
     "tests": ("test", None),  # the tests may include everything
 }

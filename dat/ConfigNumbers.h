@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace dat {
+
+/// The configuration number of imported games unless told otherwise: the Amiga 500
+/// that most floppy games were written for (Kickstart 1.3, original chipset, 68000,
+/// 512 KB chip and 512 KB slow memory, mouse in port 0 and joystick in port 1).
+inline constexpr const char* DEFAULT_CONFIG = "05";
+/// The number of games that need the AGA chipset: Kickstart 3.0 and AGA.
+inline constexpr const char* AGA_CONFIG = "50";
+
+/// Whether `number` can be asked for: "00" (listed without a configuration) or a
+/// number of the launcher's variant table.
+bool IsConfigNumber(const std::string& number);
+
+/// AGA_CONFIG when `game_name` or `dat_name` flags an AGA machine with "(AGA)" or
+/// "(A1200)"; `chosen` otherwise.
+std::string ConfigNumberFor(const std::string& game_name, const std::string& dat_name, const std::string& chosen);
+
+} // namespace dat

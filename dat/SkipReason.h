@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace dat {
+
+/// Why a disk or a game of a DAT is not written to the game database.
+enum class SkipReason {
+    NoCrc,
+    BadCrc,
+    MissingDisk,
+    SameDiskTwice,
+    DiskNumberOutOfRange,
+    MoreThanFourDisks,
+    SameCrcTwice,
+    ForbiddenCharacter,
+    BadFirstCharacter,
+    TrailingBlank,
+    NameCollision,
+    DiskKeyCollision,
+    NameTaken,
+};
+
+inline constexpr int SKIP_REASON_COUNT = static_cast<int>(SkipReason::NameTaken) + 1;
+
+/// The reason as the report words it.
+const char* SkipReasonText(SkipReason reason);
+
+/// A disk or game left out, under the name the DAT gives it (without the disk part
+/// for a set).
+struct Skipped {
+    std::string name;
+    SkipReason reason;
+};
+
+} // namespace dat

@@ -1,0 +1,16 @@
+#include "importer/ImportCommand.h"
+#include "platform/linux/PosixFileSystem.h"
+
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    // The game database lies beside the program, like the launcher's.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    const std::string program_dir = error ? std::string("./") : program.parent_path().string() + "/";
+    platform::linux_desktop::PosixFileSystem files;
+    return importer::RunImportCommand(
+        std::vector<std::string>(argv + 1, argv + argc), program_dir, files, std::cout, std::cerr);
+}

@@ -1,0 +1,275 @@
+#include "dat/ImportDats.h"
+
+#include "dat/PictureIds.h"
+#include "dat/ReadDat.h"
+#include "tests/dat/DatXml.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using dat::SkipReason;
+using testing_support::DatGame;
+using testing_support::DatXml;
+using testing_support::StoreLines;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+dat::ImportResult Import(const std::vector<DatGame>& games, const Texts& existing = {})
+{
+    return dat::ImportDats({ { "test.dat", DatXml(games) } }, existing, {});
+}
+
+/// The game lines of a database text, each without its picture id.
+Texts GameLinesWithoutPictures(const std::string& database)
+{
+    Texts lines;
+    for (const std::string& line : StoreLines(database)) {
+        if (line.find('=') != std::string::npos && line.rfind("ROMS=", 0) != 0)
+            lines.push_back(line.substr(0, line.size() - 5));
+    }
+    return lines;
+}
+
+/// Every skipped disk and game as "disk|game name: reason", sorted.
+Texts SkippedTexts(const dat::ImportReport& report)
+{
+    Texts texts;
+    for (const auto& skipped : report.skipped_disks)
+        texts.push_back("disk " + skipped.name + ": " + dat::SkipReasonText(skipped.reason));
+    for (const auto& skipped : report.skipped_games)
+        texts.push_back("game " + skipped.name + ": " + dat::SkipReasonText(skipped.reason));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::string Game(const std::string& name, SkipReason reason)
+{
+    return "game " + name + ": " + dat::SkipReasonText(reason);
+}
+
+} // namespace
+
+TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<DatGame> games;
+        Texts lines; ///< game lines without picture ids, in file order
+        Texts skipped;
+    };
+    const Case cases[] = {
+        { "complete sets of 2, 3 and 4 disks; CRCs in upper case",
+            { { "Two (1990)(Disk 1 of 2)", "abcdef01" }, { "Two (1990)(Disk 2 of 2)", "00000002" },
+                { "Three (Disk 1 of 3)[h X]", "00000031" }, { "Three (Disk 2 of 3)[h X]", "00000032" },
+                { "Three (Disk 3 of 3)[h X]", "00000033" }, { "Four(Disk 1 of 4)", "00000041" },
+                { "Four(Disk 2 of 4)", "00000042" }, { "Four(Disk 3 of 4)", "00000043" },
+                { "Four(Disk 4 of 4)", "00000044" } },
+            { "Four=000000410504000000420504000000430504000000440504",
+                "Three[h X]=000000310503000000320503000000330503", "Two (1990)=ABCDEF010502000000020502" },
+            {} },
+        { "single disks, section # for a digit", { { "Zool (1992)", "0000000A" }, { "1943 (1988)", "0000000B" } },
+            { "1943 (1988)=0000000B05", "Zool (1992)=0000000A05" }, {} },
+        { "disk 2 listed before disk 1", { { "Late (Disk 2 of 2)", "00000002" }, { "Late (Disk 1 of 2)", "00000001" } },
+            { "Late=000000010502000000020502" }, {} },
+        { "a missing disk", { { "Gap (Disk 1 of 3)", "00000001" }, { "Gap (Disk 3 of 3)", "00000003" } }, {},
+            { Game("Gap", SkipReason::MissingDisk) } },
+        { "five disks",
+            { { "Five (Disk 1 of 5)", "00000001" }, { "Five (Disk 2 of 5)", "00000002" },
+                { "Five (Disk 3 of 5)", "00000003" }, { "Five (Disk 4 of 5)", "00000004" },
+                { "Five (Disk 5 of 5)", "00000005" } },
+            {}, { Game("Five", SkipReason::MoreThanFourDisks) } },
+        { "dump flags that differ from disk to disk",
+            { { "Hop (1990)(Disk 1 of 2)[a]", "00000001" }, { "Hop (1990)(Disk 2 of 2)[b]", "00000002" } },
+            { "Hop (1990)=000000010502000000020502" }, {} },
+        { "flagged copies beside a clean set",
+            { { "Run (Disk 1 of 2)", "00000001" }, { "Run (Disk 2 of 2)", "00000002" },
+                { "Run (Disk 1 of 2)[a]", "00000003" }, { "Run (Disk 2 of 2)[b]", "00000004" } },
+            { "Run=000000010502000000020502" }, { Game("Run", SkipReason::SameDiskTwice) } },
+        { "a disk number beyond the count", { { "Odd (Disk 3 of 2)", "00000001" } }, {},
+            { Game("Odd", SkipReason::DiskNumberOutOfRange) } },
+        { "two disks with the same CRC", { { "Twin (Disk 1 of 2)", "00000001" }, { "Twin (Disk 2 of 2)", "00000001" } },
+            {}, { Game("Twin", SkipReason::SameCrcTwice) } },
+        { "missing and malformed CRCs",
+            { { "None", "" }, { "Short", "1234567" }, { "Nonhex", "1234567G" }, { "Half (Disk 1 of 2)", "00000001" },
+                { "Half (Disk 2 of 2)", "0x000002" } },
+            {},
+            { "disk Half (Disk 2 of 2): CRC is not 8 hexadecimal digits", "disk None: no CRC",
+                "disk Nonhex: CRC is not 8 hexadecimal digits", "disk Short: CRC is not 8 hexadecimal digits",
+                Game("Half", SkipReason::MissingDisk) } },
+        { "a name holding \"=\" or a control character", { { "A=B", "00000001" }, { "Ctrl\x01Name", "00000002" } }, {},
+            { Game("A=B", SkipReason::ForbiddenCharacter), Game("Ctrl\x01Name", SkipReason::ForbiddenCharacter) } },
+        { "a name beginning with \"!\" or a blank", { { "!Bang", "00000001" }, { " Space", "00000002" } }, {},
+            { Game(" Space", SkipReason::BadFirstCharacter), Game("!Bang", SkipReason::BadFirstCharacter) } },
+        { "a name beginning with a lower-case letter gets a capital", { { "xenon 2 (1989)", "00000001" } },
+            { "Xenon 2 (1989)=0000000105" }, {} },
+        { "names that differ only in case",
+            { { "Foo", "00000001" }, { "FOO", "00000002" }, { "foo", "00000004" }, { "Fob", "00000003" } },
+            { "Fob=0000000305" },
+            { Game("FOO", SkipReason::NameCollision), Game("Foo", SkipReason::NameCollision),
+                Game("Foo", SkipReason::NameCollision) } },
+        { "a name that equals another game's disk key",
+            { { "Bar (Disk 1 of 2)", "00000001" }, { "Bar (Disk 2 of 2)", "00000002" }, { "bar2", "00000003" } }, {},
+            { Game("Bar", SkipReason::DiskKeyCollision), Game("Bar2", SkipReason::DiskKeyCollision) } },
+        { "machine flags choose the AGA configuration",
+            { { "Aga Game (1994)(AGA)", "00000001" }, { "Big Box (A1200)(Disk 1 of 2)", "00000002" },
+                { "Big Box (A1200)(Disk 2 of 2)", "00000003" }, { "Either (ECS-AGA)", "00000004" },
+                { "Agasoft (AGAS)", "00000005" } },
+            { "Aga Game (1994)(AGA)=0000000150", "Agasoft (AGAS)=0000000505",
+                "Big Box (A1200)=000000025002000000035002", "Either (ECS-AGA)=0000000405" },
+            {} },
+        { "a name with a non-ASCII letter keeps its UTF-8 bytes", { { "Caf\xC3\xA9 Racer (1991)", "00000001" } },
+            { "Caf\xC3\xA9 Racer (1991)=0000000105" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dat::ImportResult result = Import(c.games);
+        EXPECT_EQ(GameLinesWithoutPictures(result.database), c.lines);
+        Texts skipped = c.skipped;
+        std::sort(skipped.begin(), skipped.end());
+        EXPECT_EQ(SkippedTexts(result.report), skipped);
+    }
+}
+
+TEST(ImportDatsTest, WritesTheDatabaseInItsOwnForm)
+{
+    const dat::ImportResult result = Import({ { "ABE", "0000000A" }, { "Zak (Disk 1 of 2)", "0000000B" },
+        { "Abd", "0000000C" }, { "Zak (Disk 2 of 2)", "0000000D" }, { "9 Lives", "0000000E" } });
+
+    const std::unordered_set<std::string> none;
+    // Sorted without regard to case: "Abd" before "ABE".
+    EXPECT_EQ(result.database,
+        "[#]\r\n9 Lives=0000000E05" + dat::PictureIdFor("0000000E05", none)
+            + "\r\n\r\n"
+              "[A]\r\nAbd=0000000C05"
+            + dat::PictureIdFor("0000000C05", none) + "\r\nABE=0000000A05" + dat::PictureIdFor("0000000A05", none)
+            + "\r\n\r\n"
+              "[Z]\r\nZak=0000000B05020000000D0502"
+            + dat::PictureIdFor("0000000B05020000000D0502", none)
+            + "\r\n\r\n"
+              "[ROMS]\r\nROMS=4\r\n\r\n");
+    EXPECT_EQ(result.report.dats_read, 1);
+    EXPECT_EQ(result.report.disks_read, 5);
+    EXPECT_EQ(result.report.games_written, (std::array<int, 4> { 3, 1, 0, 0 }));
+}
+
+TEST(ImportDatsTest, TakesTheChosenConfigurationAndTheDatsMachineFlag)
+{
+    const std::string games = DatXml({ { "Plain", "00000001" } });
+    dat::ImportOptions options;
+    options.config = "20";
+    EXPECT_EQ(GameLinesWithoutPictures(dat::ImportDats({ { "a.dat", games } }, {}, options).database),
+        Texts { "Plain=0000000120" });
+    EXPECT_EQ(GameLinesWithoutPictures(dat::ImportDats(
+                  { { "b.dat", DatXml({ { "Plain", "00000001" } }, "Amiga - Games (AGA)") } }, {}, options)
+                                           .database),
+        Texts { "Plain=0000000150" });
+}
+
+TEST(ImportDatsTest, MergesIntoTheExistingFileKeepingItsLines)
+{
+    const Texts existing = { "[A]", "amber=1111111105x0001", "Axe=2222222201demo1", "stray line", "", "[B]",
+        "Bolt=3333333300023333333400020042A", "", "[Extra]", "Key=Value", "", "[ROMS]", "ROMS=99", "" };
+    const dat::ImportResult result
+        = Import({ { "Apple", "00000001" }, { "AMBER", "00000002" }, { "Axe", "22222222" }, { "Bolt2", "00000003" },
+                     { "Aa", "00000004" }, { "Azure", "00000005" } },
+            existing);
+
+    EXPECT_EQ(GameLinesWithoutPictures(result.database),
+        (Texts { "Aa=0000000405", "amber=1111111105", "Apple=0000000105", "Axe=2222222201", "Azure=0000000505",
+            "Bolt=333333330002333333340002", "Key=" }));
+    const Texts lines = StoreLines(result.database);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "stray line"), lines.end());
+    EXPECT_EQ(Texts(lines.end() - 6, lines.end()), (Texts { "[Extra]", "Key=Value", "", "[ROMS]", "ROMS=6", "" }));
+    EXPECT_EQ(result.report.already_in_file, 1);
+    EXPECT_EQ(SkippedTexts(result.report),
+        (Texts { Game("AMBER", SkipReason::NameTaken), Game("Bolt2", SkipReason::NameTaken) }));
+}
+
+TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
+{
+    const std::vector<DatGame> first
+        = { { "Alpha", "00000001" }, { "Beta (Disk 1 of 2)", "00000002" }, { "Beta (Disk 2 of 2)", "00000003" } };
+    const std::vector<DatGame> second = { { "Gamma", "00000004" }, { "Alpha", "00000001" } };
+    const std::string one_then_two
+        = dat::ImportDats({ { "1.dat", DatXml(first) }, { "2.dat", DatXml(second) } }, {}, {}).database;
+    const std::string two_then_one
+        = dat::ImportDats({ { "2.dat", DatXml(second) }, { "1.dat", DatXml(first) } }, {}, {}).database;
+    EXPECT_EQ(one_then_two, two_then_one);
+
+    const dat::ImportResult again
+        = dat::ImportDats({ { "1.dat", DatXml(first) }, { "2.dat", DatXml(second) } }, StoreLines(one_then_two), {});
+    EXPECT_EQ(again.database, one_then_two);
+    EXPECT_EQ(again.report.already_in_file, 4); // Alpha twice: once from each DAT
+    EXPECT_EQ(again.report.games_written, (std::array<int, 4> {}));
+    EXPECT_TRUE(again.report.skipped_games.empty());
+}
+
+TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
+{
+    const std::string records = "0000000105";
+    const std::string id = dat::PictureIdFor(records, {});
+    ASSERT_EQ(id.size(), 5u);
+    EXPECT_TRUE(id[0] >= 'A' && id[0] <= 'Z') << id;
+    // A clash moves to the next free id.
+    const std::string next = dat::PictureIdFor(records, { id });
+    EXPECT_NE(next, id);
+    EXPECT_NE(dat::PictureIdFor(records, { id, next }), next);
+
+    // The existing file's ids are taken, even that of a line which is no valid entry.
+    const Texts existing = { "[A]", "Alpha=" + id, "", "[ROMS]", "ROMS=1", "" };
+    const dat::ImportResult result = Import({ { "Beta", "00000001" } }, existing);
+    EXPECT_NE(result.database.find("Beta=0000000105" + next + "\r\n"), std::string::npos) << result.database;
+}
+
+TEST(ImportDatsTest, AGameOfSeveralFilesIsOneGameOfThoseDisks)
+{
+    const auto roms = [](int count) {
+        std::string xml;
+        for (int k = 1; k <= count; ++k)
+            xml += "<rom name=\"d" + std::to_string(k) + ".adf\" crc=\"0000000" + std::to_string(k) + "\"/>";
+        return xml;
+    };
+    const std::string xml = "<datafile><game name=\"Pair\">" + roms(2) + "</game><game name=\"Many\">" + roms(5)
+        + "</game><game name=\"Broken\"><rom name=\"a\" crc=\"00000001\"/><rom name=\"b\"/></game></datafile>";
+    const dat::ImportResult result = dat::ImportDats({ { "sets.dat", xml } }, {}, {});
+    EXPECT_EQ(GameLinesWithoutPictures(result.database), Texts { "Pair=000000010502000000020502" });
+    EXPECT_EQ(SkippedTexts(result.report),
+        (Texts { "disk Broken: no CRC", Game("Broken", SkipReason::MissingDisk),
+            Game("Many", SkipReason::MoreThanFourDisks) }));
+    EXPECT_EQ(result.report.disks_read, 9);
+}
+
+TEST(ImportDatsTest, ReadsDatsInOtherEncodingsAsUtf8)
+{
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<datafile><game name=\"Caf\xE9\">"
+                               "<rom name=\"c.adf\" crc=\"00000001\"/></game></datafile>\n";
+    EXPECT_EQ(GameLinesWithoutPictures(dat::ImportDats({ { "latin1.dat", latin1 } }, {}, {}).database),
+        Texts { "Caf\xC3\xA9=0000000105" });
+}
+
+TEST(ImportDatsTest, MalformedDatNamesTheFileTheLineAndTheReason)
+{
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "unclosed element", "<?xml version=\"1.0\"?>\n<datafile>\n<game name=\"A\">\n</datafile>\n",
+            "broken.dat: line 4: Start-end tags mismatch" },
+        { "bad attribute", "<datafile>\n<game name=A>\n", "broken.dat: line 2: Error parsing" },
+        { "not XML at all", "", "broken.dat: line 1: No document element found" },
+        { "another XML file", "<svg/>", "broken.dat: line 1: no <datafile> element: not a Logiqx DAT file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            dat::ImportDats({ { "good.dat", DatXml({ { "A", "00000001" } }) }, { "broken.dat", c.xml } }, {}, {});
+            ADD_FAILURE() << "no error";
+        } catch (const dat::DatError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
