@@ -1,17 +1,37 @@
-#include "tools/test_emulator/WineRegistry.h"
+#include "platform/linux/WineRegistryWriter.h"
 
-#include "tools/test_emulator/FileText.h"
+#include "data/ReplaceFile.h"
+#include "platform/linux/WineRegistryVersionSource.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
-namespace tools {
+namespace platform::linux_desktop {
 
 namespace {
+
+/// The whole file; nothing when it does not exist. Throws when it exists but cannot be read.
+std::optional<std::string> ReadRegistryFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool StartsWithIgnoreCase(const std::string& text, const std::string& prefix)
 {
@@ -32,6 +52,14 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 std::string KeyLines()
 {
     const std::time_t now = std::time(nullptr);
@@ -41,6 +69,26 @@ std::string KeyLines()
     char time_line[64];
     std::snprintf(time_line, sizeof time_line, "#time=%llx", file_time);
     return "[" + WineRegistryEscape(EMULATOR_KEY) + "] " + std::to_string(now) + "\n" + time_line + "\n";
+}
+
+std::string ValueLine(const std::string& version)
+{
+    return "\"Version\"=\"" + WineRegistryEscape(version) + "\"";
+}
+
+/// The lines [first, end) of the emulator's key after its header; first == end ==
+/// lines.size() when the file has no such key.
+std::pair<std::size_t, std::size_t> KeyBlock(const std::vector<std::string>& lines)
+{
+    const std::string key_header = "[" + WineRegistryEscape(EMULATOR_KEY) + "]";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (StartsWithIgnoreCase(lines[i], key_header)) {
+            std::size_t end = i + 1;
+            while (end < lines.size() && !lines[end].empty() && lines[end][0] != '[')
+                ++end;
+            return { i + 1, end };
+        }
+    return { lines.size(), lines.size() };
 }
 
 } // namespace
@@ -80,54 +128,56 @@ std::string WineRegistryEscape(const std::string& text)
 
 void WriteWineRegistryVersion(const std::string& path, const std::string& version)
 {
-    const std::string value_line = "\"Version\"=\"" + WineRegistryEscape(version) + "\"";
-    const std::string key_header = "[" + WineRegistryEscape(EMULATOR_KEY) + "]";
-    const auto old_text = ReadText(path);
+    const auto old_text = ReadRegistryFile(path);
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);
 
     if (!old_text) {
-        WriteTextAtomically(path,
+        data::ReplaceFile(path,
             "WINE REGISTRY Version 2\n"
             ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n"
             "\n"
             "#arch=win64\n"
             "\n" + KeyLines()
-                + value_line + "\n");
+                + ValueLine(version) + "\n");
         return;
     }
 
     std::vector<std::string> lines = Lines(*old_text);
-    std::size_t key = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (StartsWithIgnoreCase(lines[i], key_header)) {
-            key = i;
-            break;
-        }
-    if (key == lines.size()) {
+    const auto [first, end] = KeyBlock(lines);
+    if (first == lines.size()) {
         std::string text = *old_text;
         if (!text.empty() && text.back() != '\n')
             text += "\n";
-        WriteTextAtomically(path, text + "\n" + KeyLines() + value_line + "\n");
+        data::ReplaceFile(path, text + "\n" + KeyLines() + ValueLine(version) + "\n");
         return;
     }
 
-    std::size_t end = key + 1;
-    while (end < lines.size() && !lines[end].empty() && lines[end][0] != '[')
-        ++end;
     bool replaced = false;
-    for (std::size_t i = key + 1; i < end; ++i)
+    for (std::size_t i = first; i < end; ++i)
         if (StartsWithIgnoreCase(lines[i], "\"Version\"=")) {
-            lines[i] = value_line;
+            lines[i] = ValueLine(version);
             replaced = true;
         }
     if (!replaced)
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), value_line);
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    WriteTextAtomically(path, text);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), ValueLine(version));
+    data::ReplaceFile(path, Joined(lines));
 }
 
-} // namespace tools
+void RemoveWineRegistryVersion(const std::string& path, const std::string& version)
+{
+    const auto old_text = ReadRegistryFile(path);
+    if (!old_text)
+        return;
+    std::vector<std::string> lines = Lines(*old_text);
+    const auto [first, end] = KeyBlock(lines);
+    for (std::size_t i = first; i < end; ++i)
+        if (StartsWithIgnoreCase(lines[i], "\"Version\"=") && lines[i].substr(10) == ValueLine(version).substr(10)) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            data::ReplaceFile(path, Joined(lines));
+            return;
+        }
+}
+
+} // namespace platform::linux_desktop
