@@ -8,6 +8,8 @@ PACKAGES=(
     cmake g++ make pkg-config
     # libraries of the program
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
+    # the emulator that games run in, through the project's bridge
+    fs-uae
     # tests
     libgtest-dev python3
     # real tools that make test fixtures: archives, JPEGs
