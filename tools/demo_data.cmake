@@ -3,6 +3,7 @@
 # An existing collection file "zarvo.sav" is never replaced: it is the user's.
 add_executable(zarvo_make_demo_data
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/make_demo_data.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/demo_data/BootBlock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoDisk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/demo_data/DemoGames.cpp
