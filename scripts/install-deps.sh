@@ -12,6 +12,8 @@ PACKAGES=(
     fs-uae
     # tests
     libgtest-dev python3
+    # the cross assembler that checks the demo disks' boot code against its source
+    binutils-m68k-linux-gnu
     # real tools that make test fixtures: archives, JPEGs
     zip p7zip-full imagemagick libjpeg-turbo-progs
     # the desktop the end-to-end tests drive: X server, input, file associations
