@@ -418,6 +418,35 @@ def emulator_windows(desktop):
     return [w for w in desktop.visible_windows("--class", "^PCsuxRox$") if w in by_instance]
 
 
+GREY = (0x88, 0x88, 0x88)  # the band of a drive without a demo disk
+
+
+def demo_disk_colour(image):
+    """The colour that a demo disk's boot block paints: the word 0x0RGB at 0x1FC."""
+    word = int.from_bytes(image[0x1FC:0x1FE], "big")
+    return tuple(((word >> shift) & 0xF) * 17 for shift in (8, 4, 0))
+
+
+def band_colours(image):
+    """The colours of the four horizontal bands of the Amiga picture in an
+    emulator window's screenshot, each sampled in its middle at three quarters of
+    the picture's width (the emulator's notices appear further left at first);
+    None while the picture does not fill the window's middle."""
+    def lit(pixel):
+        return pixel != (0, 0, 0)
+
+    column = image.width * 3 // 4
+    rows = [y for y in range(image.height) if lit(image.pixel(column, y))]
+    middle = image.height // 2
+    columns = [x for x in range(image.width) if lit(image.pixel(x, middle))]
+    if not rows or not columns:
+        return None
+    top, height = rows[0], rows[-1] + 1 - rows[0]
+    left, width = columns[0], columns[-1] + 1 - columns[0]
+    x = left + width * 3 // 4
+    return [image.pixel(x, top + height * (2 * band + 1) // 8) for band in range(4)]
+
+
 def test_play_in_fs_uae(desktop, args):
     """A two-disk demo game whose first disk is zipped, started from its letter
     page by real clicks, runs in the real FS-UAE through the bridge: a window of
@@ -449,6 +478,21 @@ def test_play_in_fs_uae(desktop, args):
     for line in (f"floppy_drive_0 = {disk1}\n", f"floppy_drive_1 = {disk2}\n", "floppy_drive_count = 2\n"):
         check(line in fs_uae_log, f"fs-uae did not get {line.strip()!r}")
     check("kickstart_file" not in fs_uae_log, "fs-uae was given the placeholder Kickstart file")
+
+    # The demo disks boot and paint one band per drive: disk 1's colour, disk 2's,
+    # and grey for the two drives the game does not use.
+    with zipfile.ZipFile(folder.app_dir + "demo-disks/1000 Volt Racer (Disk 1 of 2).zip") as archive:
+        zipped = archive.read(next(m for m in archive.namelist() if m.endswith("(Disk 1 of 2).adf")))
+    with open(disk2, "rb") as loose:
+        expected = [demo_disk_colour(zipped), demo_disk_colour(loose.read()), GREY, GREY]
+    check(expected[0] != expected[1] and GREY not in expected[:2], f"the two disks' colours do not tell them apart")
+
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    print(f"boot picture {time.monotonic() - clicked:.1f} s after the click (warp mode)")
     desktop.save(desktop.screenshot(), "fs-uae-running")
 
     # A second start while it runs, once the launcher's wait after the start is
@@ -456,7 +500,17 @@ def test_play_in_fs_uae(desktop, args):
     # then brings the launcher's window back.
     wait_for("tmp.uae to be deleted", lambda: not os.path.exists(folder.app_dir + "tmp.uae"), timeout=40)
     x, y, width, height = desktop.window_geometry(window)
-    desktop.xdotool("mousemove", "--window", window, width // 2, height // 2, "click", 2)
+    for attempt in range(4):
+        # A middle click toggles the emulator's hold on the mouse, which it logs
+        # when it lets go; before it has taken hold, the first click takes it.
+        released = folder.fs_uae_log().count("Ungrab input")
+        desktop.xdotool("mousemove", "--window", window, width // 2, height // 2, "click", 2)
+        try:
+            wait_for("the emulator to let go of the mouse",
+                     lambda: folder.fs_uae_log().count("Ungrab input") > released, timeout=3)
+            break
+        except Failure:
+            check(attempt < 3, "the emulator keeps hold of the mouse")
     desktop.xdotool("windowmap", program.window, "windowraise", program.window)
     press_start(program, page)
     box = wait_for("the refusal box", program.new_boxes)[0]
