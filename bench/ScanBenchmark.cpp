@@ -8,7 +8,6 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
-#include "scanner/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
@@ -17,6 +16,7 @@
 #include "scanner/ScanDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "text/ArchiveEntryName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -175,7 +175,7 @@ public:
             m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
             for (const platform::ZipDirEntry& entry : directory.entries)
                 scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(entry.crc32),
-                    scanner::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
+                    text::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
         }
         unsaved.Reload(unsaved.Path());
         return records;

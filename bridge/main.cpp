@@ -10,7 +10,6 @@
 // Failures of an opened file show a message box, since the user started a game and
 // must see why nothing happens; they also go to the log and end with exit code 1.
 
-#include "app/EmulatorCheck.h"
 #include "bridge/BridgeLog.h"
 #include "bridge/BridgePaths.h"
 #include "bridge/CommandLine.h"
@@ -24,6 +23,7 @@
 #include "platform/linux/WineRegistryVersionSource.h"
 #include "platform/linux/WineRegistryWriter.h"
 #include "platform/qt/QtDialogs.h"
+#include "startup/EmulatorCheck.h"
 
 #include <QApplication>
 

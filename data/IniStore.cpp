@@ -2,18 +2,17 @@
 
 #include "data/ReplaceFile.h"
 #include "platform/IoError.h"
+#include "text/AsciiText.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace data {
-namespace {
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using text::EqualsIgnoreCase;
+
+namespace {
 
 std::string NamePart(const std::string& line)
 {
@@ -48,17 +47,6 @@ bool ReadWholeFile(const std::string& path, std::string& content)
 }
 
 } // namespace
-
-bool EqualsIgnoreCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 IniStore::IniStore(std::string path)
     : m_path(std::move(path))

@@ -63,7 +63,4 @@ private:
     bool m_closed = false;
 };
 
-/// Whether two byte strings are equal when ASCII letters are compared without case.
-bool EqualsIgnoreCase(const std::string& a, const std::string& b);
-
 } // namespace data

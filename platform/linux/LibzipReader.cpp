@@ -1,5 +1,7 @@
 #include "platform/linux/LibzipReader.h"
 
+#include "text/ArchiveEntryName.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -181,12 +183,6 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-std::string BareName(const std::string& name)
-{
-    const std::size_t separator = name.find_last_of("/\\:");
-    return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
 /// The mode a new file gets from this process: 0666 less the umask.
 mode_t NewFileMode()
 {
@@ -283,7 +279,7 @@ std::string LibzipReader::ExtractEntry(
         if (raw_name == nullptr)
             return failure + zip_error_strerror(zip_get_error(archive.get()));
         const std::string name = raw_name;
-        if (!IsFolderEntry(name) && BareName(name) == entry_name)
+        if (!IsFolderEntry(name) && text::BareEntryName(name) == entry_name)
             found = index;
     }
     if (found < 0)

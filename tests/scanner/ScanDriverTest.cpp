@@ -1,11 +1,11 @@
 #include "scanner/ScanDriver.h"
 
-#include "app/Shutdown.h"
+#include "startup/Shutdown.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "scanner/Crc32.h"
-#include "tests/scanner/ZipFixture.h"
+#include "tests/support/ZipFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 

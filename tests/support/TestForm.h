@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Form.h"
+#include "form/Form.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryControls.h"
 #include "platform/memory/MemoryServices.h"

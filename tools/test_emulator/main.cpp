@@ -11,9 +11,9 @@
 //   zarvo_test_emulator --quit <xdg_data_home>
 //       tells the running emulator of that installation to quit (SIGTERM).
 
-#include "app/EmulatorCheck.h"
 #include "platform/linux/DesktopHandler.h"
 #include "platform/linux/WineRegistryWriter.h"
+#include "startup/EmulatorCheck.h"
 #include "tools/test_emulator/EmulatorWindow.h"
 #include "tools/test_emulator/FileText.h"
 #include "tools/test_emulator/Record.h"

@@ -1,7 +1,7 @@
 #include "tools/demo_data/BootBlock.h"
 
 #include "scanner/Crc32.h"
-#include "tests/platform/TestPrograms.h"
+#include "tests/support/TestPrograms.h"
 #include "tests/support/TempFolder.h"
 #include "tools/demo_data/DemoDisk.h"
 
