@@ -40,6 +40,8 @@ constexpr const char* FS_UAE = "fs-uae";
 constexpr const char* DESKTOP_ENTRY = "zarvo-uae-bridge.desktop";
 /// The class of the emulator's window by which the launcher tells that it runs.
 constexpr const char* WINDOW_CLASS_VARIABLE = "SDL_VIDEO_X11_WMCLASS=PCsuxRox";
+/// The launcher's configuration has about 2 KB; anything far larger is another kind of file.
+constexpr std::size_t MAX_CONFIG_SIZE = 1024 * 1024;
 /// Set to 1 by the end-to-end tests only: the emulator runs as fast as it can.
 constexpr const char* TEST_WARP_VARIABLE = "ZARVO_BRIDGE_TEST_WARP";
 
@@ -99,7 +101,10 @@ int Open(int argc, char** argv, const std::string& config_path)
 
         // Read at once: the launcher deletes the file a few seconds after the start.
         platform::linux_desktop::PosixFileSystem files;
-        const bridge::UaeConfig config = bridge::UaeConfig::Parse(ReadWholeFile(files, config_path, 1024 * 1024));
+        const std::string text = ReadWholeFile(files, config_path, MAX_CONFIG_SIZE + 1);
+        if (text.size() > MAX_CONFIG_SIZE)
+            throw bridge::BadConfig(config_path + " is larger than an emulator configuration can be.");
+        const bridge::UaeConfig config = bridge::UaeConfig::Parse(text);
         const bridge::Translation translation = bridge::TranslateConfig(config, ProbeKickstart);
         for (const std::string& note : translation.notes)
             log->Write(note);

@@ -546,8 +546,12 @@ def test_bridge_errors(desktop, args):
     good = os.path.join(root, "good.uae")
     with open(good, "wb") as config:
         config.write(b"floppy0=/somewhere/disk 1.adf\r\nnr_floppies=1\r\n")
+    huge = os.path.join(root, "huge.uae")
+    with open(huge, "wb") as config:
+        config.write(b"floppy0=/somewhere/disk 1.adf\n" + b"x" * (1 << 20))
     cases = (
         ("unreadable file", os.path.join(root, "gone.uae"), env, "gone.uae"),
+        ("huge file", huge, env, "larger than an emulator configuration"),
         ("no disk", no_disk, env, "names no disk for the first drive"),
         ("no fs-uae", good, dict(env, PATH=os.path.join(root, "empty")), "Cannot start fs-uae"),
     )
@@ -583,7 +587,12 @@ def test_bridge_errors(desktop, args):
     check(desktop.run(["xdg-mime", "query", "filetype", good], env=env).stdout.strip() == b"application/x-zarvo-uae",
           "the desktop does not take .uae files for the bridge's type")
 
+    mimeapps = os.path.join(root, "config", "mimeapps.list")
+    with open(mimeapps, "a") as file:
+        file.write("text/x-other=other.desktop\n")
     desktop.run([bridge, "--uninstall"], env=env)
+    with open(mimeapps) as file:
+        check("text/x-other=other.desktop\n" in file.read(), "--uninstall dropped another type's default")
     with open(registry) as file:
         check(file.read() == wine_file, "--uninstall did not restore the registry file")
     check(desktop.run(query, env=env, check_result=False).stdout.strip() == b"", "the bridge is still the default")
