@@ -132,7 +132,7 @@ int Open(int argc, char** argv, const std::string& config_path)
     } catch (const std::exception& error) {
         if (log)
             log->Write("Error: " + std::string(error.what()));
-        ShowErrorBox(argc, argv, std::string("The game cannot be started.\n\n") + error.what());
+        ShowErrorBox(argc, argv, "The game of " + config_path + " cannot be started.\n\n" + error.what());
     }
     return 1;
 }
