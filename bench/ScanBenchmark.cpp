@@ -140,7 +140,7 @@ public:
     {
         ForgetFoundFiles();
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         scanner::IdentifyDisks(m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
                 unsaved.WriteValue(section, key, location);
@@ -156,7 +156,7 @@ public:
         ForgetFoundFiles();
         catalogue::Form& form = m_test.form;
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         const scanner::DiskRecorder record
             = [&](const std::string& section, const std::string& key, const std::string& location) {
                   unsaved.WriteValue(section, key, location);
@@ -194,7 +194,7 @@ public:
     {
         ForgetFoundFiles();
         testing_support::TempFolder folder;
-        data::IniStore store(folder.Path() + "zarvo.sav");
+        data::IniStore store(*m_test.form.services.files, folder.Path() + "zarvo.sav");
         std::vector<std::string> contents;
         scanner::IdentifyDisks(m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {

@@ -51,7 +51,8 @@ std::optional<std::string> GetEnvironment(const char* name)
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::string ReadWholeFile(platform::FileSystem& files, const std::string& path, std::size_t limit)
+/// The file's first `limit` bytes, or all of a shorter one. Throws IoError.
+std::string ReadAtMost(platform::FileSystem& files, const std::string& path, std::size_t limit)
 {
     const auto file = files.OpenRead(path);
     std::string content;
@@ -72,7 +73,7 @@ bridge::KickstartCheck ProbeKickstart(const std::string& path)
         return { false, "not found" };
     try {
         // One byte past the largest image tells a longer file from a 512 KiB one.
-        const std::string content = ReadWholeFile(files, path, 512 * 1024 + 1);
+        const std::string content = ReadAtMost(files, path, 512 * 1024 + 1);
         if (bridge::IsKickstartImage(content.size(), content))
             return { true, "" };
         return { false, "not a Kickstart ROM image (" + std::to_string(content.size()) + " bytes)" };
@@ -101,7 +102,7 @@ int Open(int argc, char** argv, const std::string& config_path)
 
         // Read at once: the launcher deletes the file a few seconds after the start.
         platform::linux_desktop::PosixFileSystem files;
-        const std::string text = ReadWholeFile(files, config_path, MAX_CONFIG_SIZE + 1);
+        const std::string text = ReadAtMost(files, config_path, MAX_CONFIG_SIZE + 1);
         if (text.size() > MAX_CONFIG_SIZE)
             throw bridge::BadConfig(config_path + " is larger than an emulator configuration can be.");
         const bridge::UaeConfig config = bridge::UaeConfig::Parse(text);

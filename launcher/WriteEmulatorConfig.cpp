@@ -68,7 +68,7 @@ bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
 
     try {
-        WriteConfigFile(state.app_dir + CONFIG_FILE, memo1);
+        WriteConfigFile(*form.services.files, state.app_dir + CONFIG_FILE, memo1);
     } catch (...) {
         memo1 = memo2;
         throw;

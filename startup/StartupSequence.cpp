@@ -1,10 +1,10 @@
 #include "startup/StartupSequence.h"
 
-#include "startup/EmulatorCheck.h"
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
 #include "platform/FileNameMask.h"
+#include "startup/EmulatorCheck.h"
 
 namespace app {
 namespace {
@@ -39,8 +39,8 @@ void FormActivate(catalogue::Form& form)
 
     const std::string& app_dir = state.app_dir;
     platform::FileSystem& files = *form.services.files;
-    state.game_db = std::make_unique<data::IniStore>(app_dir + data::GAME_DATABASE_FILE);
-    state.collection = std::make_unique<data::IniStore>(app_dir + data::COLLECTION_FILE);
+    state.game_db = std::make_unique<data::IniStore>(files, app_dir + data::GAME_DATABASE_FILE);
+    state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
     state.zip_separator_pos.fill(0);
     CreateMissingFolder(files, app_dir + "ziptmp");
     CreateMissingFolder(files, app_dir + "pic");

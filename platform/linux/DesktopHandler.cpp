@@ -1,6 +1,6 @@
 #include "platform/linux/DesktopHandler.h"
 
-#include "data/ReplaceFile.h"
+#include "platform/linux/PosixFileSystem.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -108,7 +107,8 @@ void RegisterUaeHandler(const UaeHandler& handler, const std::string& xdg_data_h
     std::string exec;
     for (const std::string& word : handler.command)
         exec += word + " ";
-    data::ReplaceFile(applications + "/" + handler.desktop_entry,
+    PosixFileSystem files;
+    files.ReplaceFile(applications + "/" + handler.desktop_entry,
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Version=1.0\n"
@@ -117,7 +117,7 @@ void RegisterUaeHandler(const UaeHandler& handler, const std::string& xdg_data_h
             + ";\n"
               "NoDisplay=true\n"
               "Terminal=false\n");
-    data::ReplaceFile(MimePackage(handler.desktop_entry, xdg_data_home),
+    files.ReplaceFile(MimePackage(handler.desktop_entry, xdg_data_home),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
         "  <mime-type type=\""
@@ -142,14 +142,13 @@ void UnregisterUaeHandler(
         UpdateDatabases(xdg_data_home);
 
     const std::string mimeapps = xdg_config_home + "/mimeapps.list";
-    std::ifstream in(mimeapps, std::ios::binary);
-    if (!in)
+    PosixFileSystem files;
+    const auto text = files.ReadWholeFile(mimeapps);
+    if (!text)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string kept = WithoutDefault(text.str(), desktop_entry);
-    if (kept != text.str())
-        data::ReplaceFile(mimeapps, kept);
+    const std::string kept = WithoutDefault(*text, desktop_entry);
+    if (kept != *text)
+        files.ReplaceFile(mimeapps, kept);
 }
 
 } // namespace platform::linux_desktop

@@ -1,5 +1,6 @@
 #include "platform/linux/LibzipReader.h"
 
+#include "platform/linux/PosixFileSystem.h"
 #include "text/ArchiveEntryName.h"
 
 #include <algorithm>
@@ -183,14 +184,6 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-/// The mode a new file gets from this process: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 /// Writes the whole entry to `fd`; an empty text on success, else the reason.
 std::string CopyEntry(zip_file_t* entry, int fd)
 {
@@ -201,18 +194,8 @@ std::string CopyEntry(zip_file_t* entry, int fd)
             return zip_error_strerror(zip_file_get_error(entry));
         if (got == 0)
             return {};
-        const char* data = buffer.data();
-        std::size_t left = static_cast<std::size_t>(got);
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return std::strerror(errno);
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        if (const int error = WriteAll(fd, buffer.data(), static_cast<std::size_t>(got)))
+            return std::strerror(error);
     }
 }
 

@@ -1,46 +1,24 @@
 #include "platform/linux/WineRegistryWriter.h"
 
-#include "data/ReplaceFile.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/WineRegistryVersionSource.h"
+#include "text/AsciiText.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 namespace platform::linux_desktop {
 
 namespace {
 
-/// The whole file; nothing when it does not exist. Throws when it exists but cannot be read.
-std::optional<std::string> ReadRegistryFile(const std::string& path)
+bool StartsWithIgnoreCase(const std::string& line, const std::string& prefix)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool StartsWithIgnoreCase(const std::string& text, const std::string& prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    return line.size() >= prefix.size()
+        && text::EqualsIgnoreCase(std::string_view(line).substr(0, prefix.size()), prefix);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -128,13 +106,13 @@ std::string WineRegistryEscape(const std::string& text)
 
 void WriteWineRegistryVersion(const std::string& path, const std::string& version)
 {
-    const auto old_text = ReadRegistryFile(path);
+    const auto old_text = PosixFileSystem().ReadWholeFile(path);
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);
 
     if (!old_text) {
-        data::ReplaceFile(path,
+        PosixFileSystem().ReplaceFile(path,
             "WINE REGISTRY Version 2\n"
             ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n"
             "\n"
@@ -150,7 +128,7 @@ void WriteWineRegistryVersion(const std::string& path, const std::string& versio
         std::string text = *old_text;
         if (!text.empty() && text.back() != '\n')
             text += "\n";
-        data::ReplaceFile(path, text + "\n" + KeyLines() + ValueLine(version) + "\n");
+        PosixFileSystem().ReplaceFile(path, text + "\n" + KeyLines() + ValueLine(version) + "\n");
         return;
     }
 
@@ -162,12 +140,12 @@ void WriteWineRegistryVersion(const std::string& path, const std::string& versio
         }
     if (!replaced)
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), ValueLine(version));
-    data::ReplaceFile(path, Joined(lines));
+    PosixFileSystem().ReplaceFile(path, Joined(lines));
 }
 
 void RemoveWineRegistryVersion(const std::string& path, const std::string& version)
 {
-    const auto old_text = ReadRegistryFile(path);
+    const auto old_text = PosixFileSystem().ReadWholeFile(path);
     if (!old_text)
         return;
     std::vector<std::string> lines = Lines(*old_text);
@@ -175,7 +153,7 @@ void RemoveWineRegistryVersion(const std::string& path, const std::string& versi
     for (std::size_t i = first; i < end; ++i)
         if (StartsWithIgnoreCase(lines[i], "\"Version\"=") && lines[i].substr(10) == ValueLine(version).substr(10)) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            data::ReplaceFile(path, Joined(lines));
+            PosixFileSystem().ReplaceFile(path, Joined(lines));
             return;
         }
 }

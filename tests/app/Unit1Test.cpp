@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
-#include "startup/SideFeatures.h"
 #include "data/IniStore.h"
+#include "startup/SideFeatures.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TempFolder.h"
 
@@ -223,8 +223,8 @@ TEST(Unit1Test, EveryPageIsBoundToItsOwnControls)
 {
     WindowFixture fixture;
     catalogue::Form& form = fixture.form.form();
-    form.state.game_db = std::make_unique<data::IniStore>(fixture.folder.Path() + "zarvo.dat");
-    form.state.collection = std::make_unique<data::IniStore>(fixture.folder.Path() + "zarvo.sav");
+    form.state.game_db = std::make_unique<data::IniStore>(*form.services.files, fixture.folder.Path() + "zarvo.dat");
+    form.state.collection = std::make_unique<data::IniStore>(*form.services.files, fixture.folder.Path() + "zarvo.sav");
     for (const catalogue::LetterPageControls& page : form.controls.pages) {
         page.list->Add("Game");
         page.status->SetText("Status: before");

@@ -31,7 +31,7 @@ FOLDERS = {
     "startup": ("core", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner")),
     "dat": ("core", ("text", "data", "platform")),
     # platform: adapters behind the interfaces
-    "platform/linux": ("platform", ("text", "data", "platform")),  # data: the atomic file replacement
+    "platform/linux": ("platform", ("text", "platform")),
     "platform/qt": ("platform", ("text", "platform", "platform/linux")),
     "platform/memory": ("platform", ("text", "platform")),
     # programs
@@ -39,7 +39,7 @@ FOLDERS = {
                         "platform/linux", "platform/qt")),
     "bridge": ("program", ("text", "data", "platform", "form", "launcher", "startup", "platform/linux", "platform/qt")),
     "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
-    "tools/demo_data": ("program", ("text", "data", "platform", "scanner")),
+    "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
     "tools/test_emulator": ("program", ("platform", "form", "startup", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
                        "platform/linux", "platform/memory", "tests")),
@@ -50,8 +50,9 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 SKIPPED = {".git", "build", "build-asan", "docs", "scripts", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
-# What the core never includes: Qt.
-CORE_FORBIDDEN = re.compile(r"^(Q|qt)")
+# What the core never includes: Qt, and the system's file calls (files go through
+# platform::FileSystem).
+CORE_FORBIDDEN = re.compile(r"^(Q|qt)|^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|fstream|cstdio|stdio\.h)$")
 
 
 def folder_entry(folder):
@@ -111,7 +112,7 @@ def include_problems(root):
         if layer == "core":
             for included in SYSTEM_INCLUDE.findall(text):
                 if CORE_FORBIDDEN.search(included):
-                    problems.append(f"{relative}: #include <{included}> in the core, which uses no Qt")
+                    problems.append(f"{relative}: #include <{included}> in the core, which uses no Qt and no direct file calls")
         for included in INCLUDE.findall(text):
             if (path.parent / included).is_file() and "/" not in included:
                 continue  # beside the including file

@@ -3,6 +3,7 @@
 #include "bench/TosecDatabase.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
 
@@ -112,7 +113,8 @@ TEST(MatchDiskCrcTest, DiskNumberTable)
 TEST(MatchDiskCrcTest, SaveToCollectionWritesTheFileAfterEveryRecord)
 {
     testing_support::TempFolder folder;
-    data::IniStore collection(folder.Path() + "zarvo.sav");
+    platform::linux_desktop::PosixFileSystem files;
+    data::IniStore collection(files, folder.Path() + "zarvo.sav");
     const scanner::DiskRecorder record = scanner::SaveToCollection(collection);
     std::string disk_number;
 
@@ -136,7 +138,8 @@ TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
     games.push_back({ games[30].crcs[0] + games[30].crcs[0], { games[30].crcs[0] } });
     testing_support::WriteFile(folder.Path() + "zarvo.dat", bench::GameDatabaseText(games));
     std::vector<std::string> boxcrc;
-    data::IniStore(folder.Path() + "zarvo.dat").ListAllLines(boxcrc);
+    platform::linux_desktop::PosixFileSystem files;
+    data::IniStore(files, folder.Path() + "zarvo.dat").ListAllLines(boxcrc);
     const scanner::CrcIndex index(boxcrc);
 
     // The CRC texts of the database, hexadecimal windows anywhere in lines, random
