@@ -1,8 +1,5 @@
 #include "app/Unit1.h"
 
-#include "startup/Shutdown.h"
-#include "startup/SideFeatures.h"
-#include "startup/StartupSequence.h"
 #include "catalogue/LetterPageHandlers.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
@@ -18,6 +15,9 @@
 #include "platform/qt/QtPicture.h"
 #include "platform/qt/QtShell.h"
 #include "scanner/ScanDriver.h"
+#include "startup/Shutdown.h"
+#include "startup/SideFeatures.h"
+#include "startup/StartupSequence.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,7 +188,12 @@ TForm1::TForm1(std::string app_dir, QWidget* parent)
             [this] { Run([this] { app::LMDGlobalHotKey1KeyDown(m_form); }); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The stores save through the file system adapter, which goes before m_form.
+    m_form.state.game_db.reset();
+    m_form.state.collection.reset();
+}
 
 void TForm1::BuildLetterPages(QLabel* default_picture)
 {
@@ -289,9 +294,10 @@ void TForm1::BindForm()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_activation_scheduled)
+    FormState& state = m_form.state;
+    if (state.activation_scheduled)
         return;
-    m_activation_scheduled = true;
+    state.activation_scheduled = true;
     // After the show has been handled, so that the window is on the screen while
     // the start-up sequence runs.
     QTimer::singleShot(0, this, [this] { Run([this] { app::FormActivate(m_form); }); });
@@ -299,9 +305,10 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (m_running_handlers > 0) {
-        m_form.state.stop_requested = true;
-        m_close_pending = true;
+    FormState& state = m_form.state;
+    if (state.running_handlers > 0) {
+        state.stop_requested = true;
+        state.close_pending = true;
         event->ignore();
         return;
     }
@@ -311,15 +318,16 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Run(const std::function<void()>& handler)
 {
-    ++m_running_handlers;
+    FormState& state = m_form.state;
+    ++state.running_handlers;
     try {
         handler();
     } catch (const std::exception& error) {
         m_dialogs->ShowError(error.what());
     }
-    --m_running_handlers;
-    if (m_running_handlers == 0 && m_close_pending) {
-        m_close_pending = false;
+    --state.running_handlers;
+    if (state.running_handlers == 0 && state.close_pending) {
+        state.close_pending = false;
         close();
     }
 }

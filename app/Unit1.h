@@ -91,10 +91,6 @@ private:
     std::unique_ptr<platform::linux_desktop::X11WindowQuery> m_windows;
     std::unique_ptr<platform::qt::QtClock> m_clock;
     std::unique_ptr<platform::linux_desktop::X11HotKey> m_hot_key;
-
-    bool m_activation_scheduled = false;
-    int m_running_handlers = 0;
-    bool m_close_pending = false;
 };
 
 } // namespace catalogue

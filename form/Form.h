@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form/LetterPages.h"
 #include "data/IniStore.h"
+#include "form/LetterPages.h"
 #include "platform/Button.h"
 #include "platform/CheckListBox.h"
 #include "platform/Clock.h"
@@ -66,11 +66,18 @@ struct FormState {
     std::vector<std::string> boxcrc; ///< every line of the game database
     std::vector<std::string> memo1; ///< working copy of the configuration template
     std::vector<std::string> memo2; ///< pristine copy of the configuration template
-    std::array<int, 4> zip_separator_pos {}; ///< position (from 1) of "*" in disk values 1..4
     std::string disk_number; ///< the matcher's current disk number, for one scan
 
+    // The window's lifecycle. The first show schedules the activation, which runs
+    // the start-up sequence once. Every user action runs as a handler; a handler
+    // may pump events, so another can start inside it. A close while any handler
+    // runs is refused and kept pending, and a running scan is told to stop; when
+    // the last handler returns, the pending close happens. The close releases the
+    // stores; nothing reads or writes them afterwards.
+    bool activation_scheduled = false; ///< the first show has scheduled the activation
     bool activated = false; ///< the start-up sequence has run
-    bool scan_running = false; ///< a scan is inside its click handler
+    int running_handlers = 0; ///< handlers inside their run, nested ones included
+    bool close_pending = false; ///< a close came while a handler ran
     bool stop_requested = false; ///< the window is closing: a running scan stops
     bool launch_running = false; ///< a launch attempt is running
     bool closed = false; ///< FormClose released the stores

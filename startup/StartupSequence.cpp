@@ -41,7 +41,6 @@ void FormActivate(catalogue::Form& form)
     platform::FileSystem& files = *form.services.files;
     state.game_db = std::make_unique<data::IniStore>(files, app_dir + data::GAME_DATABASE_FILE);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
-    state.zip_separator_pos.fill(0);
     CreateMissingFolder(files, app_dir + "ziptmp");
     CreateMissingFolder(files, app_dir + "pic");
     DeleteMatchingFiles(files, app_dir + "ziptmp/", "*.*");

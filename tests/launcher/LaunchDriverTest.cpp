@@ -189,7 +189,6 @@ TEST_F(LaunchDriverTest, ARunningEmulatorIsRefusedWithAMessageAndNothingElse)
     Prepare(SINGLE_01, { { "Game", "g.adf*$Azips/g.zip" } }, { "$Azips/g.zip" });
     test_form.windows.open_classes = { "PCsuxRox" };
     Status().SetText("Status: no config availible !");
-    form().state.zip_separator_pos = { 1, 2, 3, 4 };
 
     Launch();
 
@@ -198,7 +197,6 @@ TEST_F(LaunchDriverTest, ARunningEmulatorIsRefusedWithAMessageAndNothingElse)
     EXPECT_EQ(Status().Text(), "Status: no config availible !");
     EXPECT_TRUE(zip.extractions.empty());
     EXPECT_TRUE(test_form.shell.opened_files.empty());
-    EXPECT_EQ(form().state.zip_separator_pos, (std::array<int, 4> { 0, 0, 0, 0 }));
 }
 
 TEST_F(LaunchDriverTest, AConfigurationNumberThatIsNoNumberEndsTheAttemptBeforeAnyExtraction)
