@@ -8,8 +8,12 @@ PACKAGES=(
     cmake g++ make pkg-config
     # libraries of the program
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev
+    # the emulator that games run in, through the project's bridge
+    fs-uae
     # tests
     libgtest-dev python3
+    # the cross assembler that checks the demo disks' boot code against its source
+    binutils-m68k-linux-gnu
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
     zip p7zip-full imagemagick libjpeg-turbo-progs locales
     # the desktop the end-to-end tests drive: X server, input, file associations

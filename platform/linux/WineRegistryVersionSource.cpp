@@ -12,7 +12,6 @@
 namespace platform::linux_desktop {
 namespace {
 
-constexpr const char* EMULATOR_KEY = "Software\\CodePoet Computing\\WinUAE";
 constexpr const char* VERSION_VALUE = "Version";
 
 // Registry types whose data is a text for a string read.

@@ -6,6 +6,9 @@
 
 namespace platform::linux_desktop {
 
+/// The emulator's registry key, relative to HKEY_CURRENT_USER.
+inline constexpr const char* EMULATOR_KEY = "Software\\CodePoet Computing\\WinUAE";
+
 /// The emulator's "Version" value under "Software\CodePoet Computing\WinUAE" in
 /// the current user's Wine registry file, which is where an emulator run under
 /// Wine keeps its per-user registry. Key and value names are compared without

@@ -2,6 +2,7 @@
 screenshots read as pixels, and a temporary program folder with the test emulator
 installed as the desktop's handler of ".uae" files."""
 
+import ctypes
 import os
 import shutil
 import signal
@@ -119,6 +120,7 @@ class Desktop:
         self.artifacts = artifacts
         self.server = None
         self.stoppers = []  # run by close(), after a failure's screenshot
+        self.adopting = False
         display = self._start_xvfb()
         if display is None:
             display = os.environ.get("DISPLAY")
@@ -152,6 +154,27 @@ class Desktop:
             raise Failure("Xvfb did not report its display number")
         return ":" + number.decode().strip()
 
+    def adopt_orphans(self):
+        """Makes this process the reaper of the processes that its children leave
+        behind (xdg-open, the emulator that the bridge starts in a session of its
+        own), so that a test can end one by its process id and see it gone, also
+        where the init process does not reap."""
+        PR_SET_CHILD_SUBREAPER = 36
+        libc = ctypes.CDLL(None, use_errno=True)
+        check(libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0, "cannot become the reaper of orphaned processes")
+        self.adopting = True
+
+    def end_process(self, pid, timeout=10):
+        """Ends an adopted process by its id (SIGTERM, then SIGKILL) and reaps it."""
+        os.kill(pid, signal.SIGTERM)
+        deadline = time.monotonic() + timeout
+        while os.waitpid(pid, os.WNOHANG) == (0, 0):
+            if time.monotonic() > deadline:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                raise Failure(f"process {pid} did not end on SIGTERM within {timeout} s")
+            time.sleep(0.05)
+
     def start(self, args, env=None):
         """A helper process that close() ends."""
         process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -168,6 +191,18 @@ class Desktop:
                 self.server.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.server.kill()
+        if self.adopting:
+            # What is still running was left by a failed test: end it, then reap all.
+            for pid in children_of(os.getpid()):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            while True:
+                try:
+                    os.waitpid(-1, 0)
+                except ChildProcessError:
+                    break
 
     def run(self, args, env=None, check_result=True, timeout=30):
         result = subprocess.run(args, env=env or self.env, stdin=subprocess.DEVNULL, capture_output=True,
@@ -224,11 +259,11 @@ class ProgramFolder:
     """A temporary program folder with the demo data, a copy of the program and
     the test emulator installed for a home of its own."""
 
-    def __init__(self, desktop, args, kickstarts=("kick13.rom",), version=None):
+    def __init__(self, desktop, args, kickstarts=("kick13.rom",), version=None, folder_name="ZarVO"):
         self.desktop = desktop
         self.args = args
         root = desktop.work_folder
-        self.app_dir = os.path.join(root, "ZarVO") + "/"
+        self.app_dir = os.path.join(root, folder_name) + "/"
         self.home = os.path.join(root, "home")
         self.data_home = os.path.join(root, "xdg-data")
         self.config_home = os.path.join(root, "xdg-config")
@@ -238,16 +273,19 @@ class ProgramFolder:
             os.makedirs(folder, exist_ok=True)
         os.makedirs(self.runtime_dir, mode=0o700, exist_ok=True)
         self.env = dict(desktop.env, HOME=self.home, XDG_DATA_HOME=self.data_home, XDG_CONFIG_HOME=self.config_home,
-                        XDG_CACHE_HOME=os.path.join(root, "cache"), XDG_RUNTIME_DIR=self.runtime_dir,
-                        WINEPREFIX=self.wine_prefix, QT_QPA_PLATFORM="xcb")
+                        XDG_CACHE_HOME=os.path.join(root, "cache"), XDG_STATE_HOME=os.path.join(root, "xdg-state"),
+                        XDG_RUNTIME_DIR=self.runtime_dir, WINEPREFIX=self.wine_prefix, QT_QPA_PLATFORM="xcb")
 
         desktop.run([args.demo_tool, self.app_dir], env=self.env)
         shutil.copy2(args.program, self.app_dir + "zarvo")
         for kickstart in kickstarts:
             with open(self.app_dir + kickstart, "wb") as rom:
                 rom.write(b"not a real Kickstart ROM: the launcher only tests that it exists\n")
-        install = [args.emulator, "--install", self.data_home, os.path.join(self.wine_prefix, "user.reg")]
-        desktop.run(install + ([version] if version else []), env=self.env)
+        self.install_emulator(version)
+
+    def install_emulator(self, version):
+        install = [self.args.emulator, "--install", self.data_home, os.path.join(self.wine_prefix, "user.reg")]
+        self.desktop.run(install + ([version] if version else []), env=self.env)
         self.state = os.path.join(self.data_home, "zarvo-test-emulator")
 
     def received_log(self):
@@ -264,6 +302,37 @@ class ProgramFolder:
     def quit_emulator(self):
         self.desktop.run([self.args.emulator, "--quit", self.data_home], env=self.env)
         wait_for("the test emulator to close", lambda: not self.desktop.visible_windows("--class", "PCsuxRox"))
+
+
+class BridgeFolder(ProgramFolder):
+    """A program folder as scripts/run.sh lays it out: the bridge beside the
+    program, registered with `--install` as the desktop's handler of ".uae" files
+    for a home of its own, and placeholder files for the three Kickstart images.
+    The folder's name holds UTF-8 and "=", so every path the bridge passes on does;
+    the demo disks' names hold blanks."""
+
+    def __init__(self, desktop, args):
+        super().__init__(desktop, args, kickstarts=("kick13.rom", "kick20.rom", "kick30.rom"), folder_name="Zär=VO")
+
+    def install_emulator(self, version):
+        self.bridge = self.app_dir + "zarvo-uae-bridge"
+        shutil.copy2(self.args.bridge, self.bridge)
+        # The one test-only setting: the emulator runs as fast as it can.
+        self.env["ZARVO_BRIDGE_TEST_WARP"] = "1"
+        self.desktop.run([self.bridge, "--install"], env=self.env)
+        self.log_path = os.path.join(self.env["XDG_STATE_HOME"], "zarvo", "uae-bridge.log")
+        self.fs_uae_log_path = os.path.join(self.data_home, "zarvo", "fs-uae", "Cache", "Logs", "fs-uae.log.txt")
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except FileNotFoundError:
+            return ""
+
+    def fs_uae_log(self):
+        with open(self.fs_uae_log_path, encoding="utf-8", errors="replace") as log:
+            return log.read()
 
 
 class Program:
@@ -320,6 +389,22 @@ class Program:
     def output(self):
         with open(self.log_path, "rb") as log:
             return log.read().decode(errors="replace")
+
+
+def children_of(parent):
+    """Process ids whose parent is `parent`, from /proc."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    # The name in parentheses may hold blanks; the parent id follows the state.
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == parent:
+                children.append(int(entry))
+    return children
 
 
 def stop_process(process):

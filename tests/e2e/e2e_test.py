@@ -17,7 +17,7 @@ import traceback
 import zipfile
 import zlib
 
-from desktop import (SKIP, Desktop, Failure, ProgramFolder, Program, Skip, check, is_highlight,
+from desktop import (SKIP, BridgeFolder, Desktop, Failure, ProgramFolder, Program, Skip, check, is_highlight,
                      make_work_folder, near, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -412,6 +412,194 @@ def test_emulator_contract(desktop, args):
     check(not os.path.exists(os.path.join(state, "emulator.pid")), "the emulator left its pid file")
 
 
+def emulator_windows(desktop):
+    """Visible windows whose WM_CLASS class and instance are exactly "PCsuxRox"."""
+    by_instance = set(desktop.visible_windows("--classname", "^PCsuxRox$"))
+    return [w for w in desktop.visible_windows("--class", "^PCsuxRox$") if w in by_instance]
+
+
+GREY = (0x88, 0x88, 0x88)  # the band of a drive without a demo disk
+
+
+def demo_disk_colour(image):
+    """The colour that a demo disk's boot block paints: the word 0x0RGB at 0x1FC."""
+    word = int.from_bytes(image[0x1FC:0x1FE], "big")
+    return tuple(((word >> shift) & 0xF) * 17 for shift in (8, 4, 0))
+
+
+def band_colours(image):
+    """The colours of the four horizontal bands of the Amiga picture in an
+    emulator window's screenshot, each sampled in its middle at three quarters of
+    the picture's width (the emulator's notices appear further left at first);
+    None while the picture does not fill the window's middle."""
+    def lit(pixel):
+        return pixel != (0, 0, 0)
+
+    column = image.width * 3 // 4
+    rows = [y for y in range(image.height) if lit(image.pixel(column, y))]
+    middle = image.height // 2
+    columns = [x for x in range(image.width) if lit(image.pixel(x, middle))]
+    if not rows or not columns:
+        return None
+    top, height = rows[0], rows[-1] + 1 - rows[0]
+    left, width = columns[0], columns[-1] + 1 - columns[0]
+    x = left + width * 3 // 4
+    return [image.pixel(x, top + height * (2 * band + 1) // 8) for band in range(4)]
+
+
+def test_play_in_fs_uae(desktop, args):
+    """A two-disk demo game whose first disk is zipped, started from its letter
+    page by real clicks, runs in the real FS-UAE through the bridge: a window of
+    class "PCsuxRox", both disks in their drives with their paths intact, the
+    built-in ROM in place of the placeholder Kickstart; a second start while it
+    runs shows the refusal box; the emulator ends by its process id."""
+    desktop.adopt_orphans()
+    folder = BridgeFolder(desktop, args)
+    program = Program(folder)
+    program.wait_for_main_window()
+    check(not emulator_windows(desktop), "an emulator window is open before the start")
+    page = select_row(program, 0)  # "1000 Volt Racer"
+    press_start(program, page)
+    clicked = time.monotonic()
+
+    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
+    print(f"emulator window {time.monotonic() - clicked:.1f} s after the click")
+    pid = int(desktop.xdotool("getwindowpid", window).strip())
+    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    log = folder.log()
+    check(f"Started fs-uae, process id {pid}\n" in log, f"the window's process {pid} is not the one the bridge started:\n"
+          + log)
+    check(f"Kickstart {folder.app_dir}kick13.rom: not a Kickstart ROM image" in log,
+          "the bridge's log does not say that the placeholder Kickstart was left out:\n" + log)
+    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
+                          and folder.fs_uae_log())
+    disk1 = folder.app_dir + "ziptmp/1000 Volt Racer (Disk 1 of 2).adf"
+    disk2 = folder.app_dir + "demo-disks/1000 Volt Racer (Disk 2 of 2).adf"
+    for line in (f"floppy_drive_0 = {disk1}\n", f"floppy_drive_1 = {disk2}\n", "floppy_drive_count = 2\n"):
+        check(line in fs_uae_log, f"fs-uae did not get {line.strip()!r}")
+    check("kickstart_file" not in fs_uae_log, "fs-uae was given the placeholder Kickstart file")
+
+    # The demo disks boot and paint one band per drive: disk 1's colour, disk 2's,
+    # and grey for the two drives the game does not use.
+    with zipfile.ZipFile(folder.app_dir + "demo-disks/1000 Volt Racer (Disk 1 of 2).zip") as archive:
+        zipped = archive.read(next(m for m in archive.namelist() if m.endswith("(Disk 1 of 2).adf")))
+    with open(disk2, "rb") as loose:
+        expected = [demo_disk_colour(zipped), demo_disk_colour(loose.read()), GREY, GREY]
+    check(expected[0] != expected[1] and GREY not in expected[:2], f"the two disks' colours do not tell them apart")
+
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    print(f"boot picture {time.monotonic() - clicked:.1f} s after the click (warp mode)")
+    desktop.save(desktop.screenshot(), "fs-uae-running")
+
+    # A second start while it runs, once the launcher's wait after the start is
+    # over. A user first takes the mouse back from the emulator (middle click),
+    # then brings the launcher's window back.
+    wait_for("tmp.uae to be deleted", lambda: not os.path.exists(folder.app_dir + "tmp.uae"), timeout=40)
+    x, y, width, height = desktop.window_geometry(window)
+    for attempt in range(4):
+        # A middle click toggles the emulator's hold on the mouse, which it logs
+        # when it lets go; before it has taken hold, the first click takes it.
+        released = folder.fs_uae_log().count("Ungrab input")
+        desktop.xdotool("mousemove", "--window", window, width // 2, height // 2, "click", 2)
+        try:
+            wait_for("the emulator to let go of the mouse",
+                     lambda: folder.fs_uae_log().count("Ungrab input") > released, timeout=3)
+            break
+        except Failure:
+            check(attempt < 3, "the emulator keeps hold of the mouse")
+    desktop.xdotool("windowmap", program.window, "windowraise", program.window)
+    press_start(program, page)
+    box = wait_for("the refusal box", program.new_boxes)[0]
+    desktop.save(desktop.screenshot(), "fs-uae-refusal-box")
+    close_box(desktop, box, "Return")
+    check(folder.log().count("Started fs-uae") == 1, "the refused start started the emulator again")
+
+    desktop.end_process(pid)
+    wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
+
+
+def run_bridge(desktop, env, *args):
+    """Runs the bridge as the desktop would, without waiting for it."""
+    return subprocess.Popen([*args], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+
+
+def test_bridge_errors(desktop, args):
+    """What stops a start shows a message box, goes to the bridge's log and ends
+    the bridge with a non-zero code: an unreadable file, a configuration without
+    a disk, a missing fs-uae. --install refuses without fs-uae; --install and
+    --uninstall register and unregister the handler and the release, keeping the
+    other keys of the Wine registry file."""
+    root = desktop.work_folder
+    bridge = args.bridge
+    env = dict(desktop.env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=os.path.join(root, "data"),
+               XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_STATE_HOME=os.path.join(root, "state"),
+               WINEPREFIX=os.path.join(root, "wine"), QT_QPA_PLATFORM="xcb")
+    log_path = os.path.join(root, "state", "zarvo", "uae-bridge.log")
+    no_disk = os.path.join(root, "no disk.uae")
+    with open(no_disk, "wb") as config:
+        config.write(b"config_description=Zarvo Config\r\nfloppy0=\r\nnr_floppies=1\r\n")
+    good = os.path.join(root, "good.uae")
+    with open(good, "wb") as config:
+        config.write(b"floppy0=/somewhere/disk 1.adf\r\nnr_floppies=1\r\n")
+    huge = os.path.join(root, "huge.uae")
+    with open(huge, "wb") as config:
+        config.write(b"floppy0=/somewhere/disk 1.adf\n" + b"x" * (1 << 20))
+    cases = (
+        ("unreadable file", os.path.join(root, "gone.uae"), env, "gone.uae"),
+        ("huge file", huge, env, "larger than an emulator configuration"),
+        ("no disk", no_disk, env, "names no disk for the first drive"),
+        ("no fs-uae", good, dict(env, PATH=os.path.join(root, "empty")), "Cannot start fs-uae"),
+    )
+    for name, config, case_env, logged in cases:
+        process = run_bridge(desktop, case_env, bridge, config)
+        box = wait_for(f"the message box ({name})", lambda: desktop.visible_windows("--pid", process.pid))[0]
+        desktop.save(desktop.screenshot(), "bridge-error-" + name.replace(" ", "-"))
+        close_box(desktop, box, "Return")
+        check(process.wait(timeout=20) == 1, f"the bridge ended with {process.returncode} ({name})")
+        with open(log_path, encoding="utf-8") as log:
+            last = log.read().splitlines()[-1]
+        check("Error: " in last and logged in last, f"the log's last line does not say why ({name}): {last}")
+
+    registry = os.path.join(root, "wine", "user.reg")
+    os.makedirs(os.path.dirname(registry))
+    wine_file = ("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n#arch=win64\n\n"
+                 "[Software\\\\CodePoet Computing\\\\WinUAE] 1700000000\n#time=1da1b2c3d4e5f60\n"
+                 "\"RomPath\"=\"C:\\\\roms\"\n")
+    with open(registry, "w") as file:
+        file.write(wine_file)
+    refused = desktop.run([bridge, "--install"], env=dict(env, PATH=os.path.join(root, "empty")), check_result=False)
+    check(refused.returncode == 1 and b"FS-UAE is not installed" in refused.stderr,
+          f"--install without fs-uae did not refuse: {refused.returncode} {refused.stderr!r}")
+    check(not os.path.exists(os.path.join(root, "data", "applications")), "the refused --install registered")
+
+    desktop.run([bridge, "--install"], env=env)
+    with open(registry) as file:
+        installed = file.read()
+    check(installed == wine_file + '"Version"="WinUAE 0.8.17, Release 3"\n',
+          "--install did not add the release to the key, keeping the rest:\n" + installed)
+    query = ["xdg-mime", "query", "default", "application/x-zarvo-uae"]
+    check(desktop.run(query, env=env).stdout.strip() == b"zarvo-uae-bridge.desktop", "the bridge is not the default")
+    check(desktop.run(["xdg-mime", "query", "filetype", good], env=env).stdout.strip() == b"application/x-zarvo-uae",
+          "the desktop does not take .uae files for the bridge's type")
+
+    mimeapps = os.path.join(root, "config", "mimeapps.list")
+    with open(mimeapps, "a") as file:
+        file.write("text/x-other=other.desktop\n")
+    desktop.run([bridge, "--uninstall"], env=env)
+    with open(mimeapps) as file:
+        check("text/x-other=other.desktop\n" in file.read(), "--uninstall dropped another type's default")
+    with open(registry) as file:
+        check(file.read() == wine_file, "--uninstall did not restore the registry file")
+    check(desktop.run(query, env=env, check_result=False).stdout.strip() == b"", "the bridge is still the default")
+    check(not os.path.exists(os.path.join(root, "data", "applications", "zarvo-uae-bridge.desktop")),
+          "--uninstall left the desktop entry")
+
+
 SCENARIOS = {
     "demo_data": (test_demo_data, False),
     "emulator_contract": (test_emulator_contract, True),
@@ -419,6 +607,8 @@ SCENARIOS = {
     "screenshot": (test_screenshot, True),
     "hot_key": (test_hot_key, True),
     "single_instance": (test_single_instance, True),
+    "play_in_fs_uae": (test_play_in_fs_uae, True),
+    "bridge_errors": (test_bridge_errors, True),
 }
 
 
@@ -436,6 +626,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", required=True)
     parser.add_argument("--demo-tool", required=True)
+    parser.add_argument("--bridge", help="the FS-UAE bridge, for the scenarios that play in the real emulator")
     parser.add_argument("--artifacts", required=True, help="folder for the screenshots the test takes")
     args = parser.parse_args()
     test, needs_display = SCENARIOS[args.scenario]

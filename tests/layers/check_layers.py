@@ -37,10 +37,10 @@ FOLDERS = {
     # programs
     "app": ("program", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
                         "platform/linux", "platform/qt")),
-    "bridge": ("program", ("text", "data", "platform", "platform/linux", "launcher")),
+    "bridge": ("program", ("text", "data", "platform", "form", "launcher", "startup", "platform/linux", "platform/qt")),
     "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
     "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
-    "tools/test_emulator": ("program", ()),
+    "tools/test_emulator": ("program", ("platform", "form", "startup", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
     "tests": ("test", None),  # the tests may include everything

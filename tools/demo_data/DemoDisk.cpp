@@ -1,16 +1,19 @@
 #include "tools/demo_data/DemoDisk.h"
 
 #include "scanner/Crc32.h"
+#include "tools/demo_data/BootBlock.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace tools {
 
 namespace {
 
 constexpr std::size_t TRACK_SIZE = 11 * 512;
-constexpr std::size_t NOISE_BEGIN = 2 * 512;
+constexpr std::size_t LABEL_BEGIN = BLOCK_SIZE;
+constexpr std::size_t NOISE_BEGIN = BOOT_BLOCK_SIZE;
 constexpr std::size_t NOISE_SIZE = 8 * 1024;
 
 // FNV-1a, to seed the noise from the name and the disk number.
@@ -31,12 +34,19 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, const std::string
 
 } // namespace
 
-std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks)
+std::uint16_t DemoDiskColour(std::size_t game_index, int disk)
+{
+    static constexpr std::uint16_t HUES[]
+        = { 0xF00, 0xF80, 0xFF0, 0x8F0, 0x0F0, 0x0F8, 0x0FF, 0x08F, 0x00F, 0x80F, 0xF0F, 0xF08 };
+    constexpr std::size_t HUE_COUNT = std::size(HUES);
+    return HUES[(game_index + 3 * static_cast<std::size_t>(disk - 1)) % HUE_COUNT];
+}
+
+std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks, std::uint16_t colour)
 {
     std::vector<std::uint8_t> bytes(ADF_SIZE, 0);
-    Put(bytes, 0, std::string("DOS\0", 4));
     const std::string label = "ZARVO DEMO DISK|" + game_name + "|" + std::to_string(disk) + "/" + std::to_string(disks);
-    Put(bytes, 16, label);
+    Put(bytes, LABEL_BEGIN, label);
 
     // xorshift64: cheap, deterministic noise that makes each image's CRC its own.
     std::uint64_t state = Seed(label);
@@ -52,6 +62,7 @@ std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, 
         std::snprintf(marker, sizeof marker, "TRACK %03zu", track);
         Put(bytes, track * TRACK_SIZE, marker);
     }
+    WriteBootBlock(bytes, colour);
     return bytes;
 }
 

@@ -47,7 +47,7 @@ void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
     platform::linux_desktop::PosixFileSystem().ReplaceFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-std::vector<Disk> MakeDisks(const DemoGame& game)
+std::vector<Disk> MakeDisks(const DemoGame& game, std::size_t game_index)
 {
     std::vector<Disk> disks;
     for (int k = 1; k <= game.disks; ++k) {
@@ -55,7 +55,7 @@ std::vector<Disk> MakeDisks(const DemoGame& game)
         disk.file_name = game.disks == 1
             ? game.name + ".adf"
             : game.name + " (Disk " + std::to_string(k) + " of " + std::to_string(game.disks) + ").adf";
-        disk.bytes = tools::DemoDiskImage(game.name, k, game.disks);
+        disk.bytes = tools::DemoDiskImage(game.name, k, game.disks, tools::DemoDiskColour(game_index, k));
         disk.crc = tools::Crc32Of(disk.bytes);
         disks.push_back(std::move(disk));
     }
@@ -146,7 +146,7 @@ void LayOut(const std::string& folder)
     for (std::size_t index = 0; index < games.size(); ++index) {
         const DemoGame& game = games[index];
         const std::string picture_id = tools::DemoPictureId(index);
-        const std::vector<Disk> disks = MakeDisks(game);
+        const std::vector<Disk> disks = MakeDisks(game, index);
         const std::string section = data::SectionLetter(game.name);
         database.WriteValue(section, game.name, GameEntry(game, disks, picture_id));
         if (game.screenshot) {

@@ -10,6 +10,11 @@
 
 namespace tools {
 
+std::string StateFolder(const std::string& xdg_data_home)
+{
+    return xdg_data_home + "/zarvo-test-emulator";
+}
+
 std::string RecordReceivedConfig(const std::string& state_folder, const std::string& config_path)
 {
     const auto config = ReadText(config_path);

@@ -11,11 +11,12 @@
 //   zarvo_test_emulator --quit <xdg_data_home>
 //       tells the running emulator of that installation to quit (SIGTERM).
 
+#include "platform/linux/DesktopHandler.h"
+#include "platform/linux/WineRegistryWriter.h"
+#include "startup/EmulatorCheck.h"
 #include "tools/test_emulator/EmulatorWindow.h"
 #include "tools/test_emulator/FileText.h"
-#include "tools/test_emulator/Install.h"
 #include "tools/test_emulator/Record.h"
-#include "tools/test_emulator/WineRegistry.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -100,9 +101,13 @@ int main(int argc, char** argv)
     try {
         if (args.size() >= 3 && args.size() <= 4 && args[0] == "--install") {
             const std::string xdg_data_home = AbsolutePath(args[1]);
-            tools::InstallHandler(ProgramPath(), xdg_data_home);
-            tools::WriteWineRegistryVersion(
-                AbsolutePath(args[2]), args.size() == 4 ? args[3] : tools::EXPECTED_VERSION);
+            platform::linux_desktop::RegisterUaeHandler(
+                { "zarvo-test-emulator.desktop", "Zarvo test emulator",
+                    "Stands in for the emulator: records the configuration it opens",
+                    { ProgramPath(), "--state", tools::StateFolder(xdg_data_home) } },
+                xdg_data_home);
+            platform::linux_desktop::WriteWineRegistryVersion(
+                AbsolutePath(args[2]), args.size() == 4 ? args[3] : app::EXPECTED_EMULATOR_VERSION);
             return 0;
         }
         if (args.size() == 3 && args[0] == "--state")

@@ -1,6 +1,6 @@
-#include "tools/test_emulator/Install.h"
+#include "platform/linux/DesktopHandler.h"
 
-#include "tools/test_emulator/FileText.h"
+#include "platform/linux/PosixFileSystem.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
-#include <vector>
 
-namespace tools {
+namespace platform::linux_desktop {
 
 namespace {
 
@@ -47,7 +47,9 @@ void RunTool(const std::vector<std::string>& arguments, const std::string& xdg_d
         throw std::runtime_error(arguments[0] + " failed for " + xdg_data_home);
 }
 
-bool OnPath(const std::string& tool)
+} // namespace
+
+bool IsOnPath(const std::string& tool)
 {
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "/usr/bin:/bin";
@@ -64,39 +66,58 @@ bool OnPath(const std::string& tool)
     return false;
 }
 
-} // namespace
+namespace {
 
-std::string StateFolder(const std::string& xdg_data_home)
+std::string MimePackage(const std::string& desktop_entry, const std::string& xdg_data_home)
 {
-    return xdg_data_home + "/zarvo-test-emulator";
+    return xdg_data_home + "/mime/packages/" + std::filesystem::path(desktop_entry).stem().string() + ".xml";
 }
 
-void InstallHandler(const std::string& program, const std::string& xdg_data_home)
+void UpdateDatabases(const std::string& xdg_data_home)
 {
-    RefuseUnquotablePath(program);
+    RunTool({ "update-mime-database", xdg_data_home + "/mime" }, xdg_data_home);
+    if (IsOnPath("update-desktop-database") && std::filesystem::is_directory(xdg_data_home + "/applications"))
+        RunTool({ "update-desktop-database", xdg_data_home + "/applications" }, xdg_data_home);
+}
+
+/// `mimeapps` without the lines that make `desktop_entry` the default for ".uae" files.
+std::string WithoutDefault(const std::string& mimeapps, const std::string& desktop_entry)
+{
+    const std::string dropped = std::string(UAE_MIME_TYPE) + "=" + desktop_entry;
+    std::istringstream in(mimeapps);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line != dropped && line != dropped + ";")
+            kept += line + "\n";
+    return kept;
+}
+
+} // namespace
+
+void RegisterUaeHandler(const UaeHandler& handler, const std::string& xdg_data_home)
+{
+    for (const std::string& word : handler.command)
+        RefuseUnquotablePath(word);
     RefuseUnquotablePath(xdg_data_home);
 
     const std::string applications = xdg_data_home + "/applications";
-    const std::string packages = xdg_data_home + "/mime/packages";
     std::filesystem::create_directories(applications);
-    std::filesystem::create_directories(packages);
-    std::filesystem::create_directories(StateFolder(xdg_data_home));
+    std::filesystem::create_directories(xdg_data_home + "/mime/packages");
 
-    WriteTextAtomically(applications + "/" + DESKTOP_ENTRY_NAME,
+    std::string exec;
+    for (const std::string& word : handler.command)
+        exec += word + " ";
+    PosixFileSystem files;
+    files.ReplaceFile(applications + "/" + handler.desktop_entry,
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Version=1.0\n"
-        "Name=Zarvo test emulator\n"
-        "Comment=Stands in for the emulator: records the configuration it opens\n"
-        "Exec="
-            + program + " --state " + StateFolder(xdg_data_home)
-            + " %f\n"
-              "MimeType="
-            + UAE_MIME_TYPE
+        "Name="
+            + handler.name + "\nComment=" + handler.comment + "\nExec=" + exec + "%f\nMimeType=" + UAE_MIME_TYPE
             + ";\n"
               "NoDisplay=true\n"
               "Terminal=false\n");
-    WriteTextAtomically(packages + "/zarvo-test-emulator.xml",
+    files.ReplaceFile(MimePackage(handler.desktop_entry, xdg_data_home),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
         "  <mime-type type=\""
@@ -108,10 +129,26 @@ void InstallHandler(const std::string& program, const std::string& xdg_data_home
               "  </mime-type>\n"
               "</mime-info>\n");
 
-    RunTool({ "update-mime-database", xdg_data_home + "/mime" }, xdg_data_home);
-    if (OnPath("update-desktop-database"))
-        RunTool({ "update-desktop-database", applications }, xdg_data_home);
-    RunTool({ "xdg-mime", "default", DESKTOP_ENTRY_NAME, UAE_MIME_TYPE }, xdg_data_home);
+    UpdateDatabases(xdg_data_home);
+    RunTool({ "xdg-mime", "default", handler.desktop_entry, UAE_MIME_TYPE }, xdg_data_home);
 }
 
-} // namespace tools
+void UnregisterUaeHandler(
+    const std::string& desktop_entry, const std::string& xdg_data_home, const std::string& xdg_config_home)
+{
+    std::filesystem::remove(xdg_data_home + "/applications/" + desktop_entry);
+    std::filesystem::remove(MimePackage(desktop_entry, xdg_data_home));
+    if (std::filesystem::is_directory(xdg_data_home + "/mime"))
+        UpdateDatabases(xdg_data_home);
+
+    const std::string mimeapps = xdg_config_home + "/mimeapps.list";
+    PosixFileSystem files;
+    const auto text = files.ReadWholeFile(mimeapps);
+    if (!text)
+        return;
+    const std::string kept = WithoutDefault(*text, desktop_entry);
+    if (kept != *text)
+        files.ReplaceFile(mimeapps, kept);
+}
+
+} // namespace platform::linux_desktop

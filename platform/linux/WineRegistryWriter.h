@@ -2,11 +2,7 @@
 
 #include <string>
 
-namespace tools {
-
-/// The emulator's registry key and the release the launcher expects.
-inline constexpr const char* EMULATOR_KEY = "Software\\CodePoet Computing\\WinUAE";
-inline constexpr const char* EXPECTED_VERSION = "WinUAE 0.8.17, Release 3";
+namespace platform::linux_desktop {
 
 /// Sets the string value "Version" of the emulator's key in the Wine registry file
 /// `path` (the user's "user.reg"), as Wine writes it: a new file gets the
@@ -15,7 +11,13 @@ inline constexpr const char* EXPECTED_VERSION = "WinUAE 0.8.17, Release 3";
 /// atomically. Throws std::runtime_error naming the file and the reason.
 void WriteWineRegistryVersion(const std::string& path, const std::string& version);
 
+/// Deletes the emulator key's value "Version" from the Wine registry file `path`
+/// when it holds exactly `version`; every other key and value stays. A missing file,
+/// key or value, or another version, leaves the file untouched. Throws
+/// std::runtime_error naming the file and the reason.
+void RemoveWineRegistryVersion(const std::string& path, const std::string& version);
+
 /// `text` escaped as Wine writes names and strings in its registry files.
 std::string WineRegistryEscape(const std::string& text);
 
-} // namespace tools
+} // namespace platform::linux_desktop

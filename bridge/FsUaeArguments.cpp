@@ -1,0 +1,220 @@
+#include "bridge/FsUaeArguments.h"
+
+#include <array>
+#include <set>
+#include <string_view>
+
+namespace bridge {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct Context {
+    const UaeConfig& config;
+    const KickstartProbe& probe;
+    Translation& translation;
+};
+
+/// One row of the mapping table: a configuration key and the fs-uae options its
+/// non-empty value becomes.
+struct OptionRule {
+    const char* key;
+    Arguments (*translate)(const std::string& value, Context& context);
+};
+
+[[noreturn]] void Refuse(const std::string& key, const std::string& value, const std::string& why)
+{
+    throw BadConfig("The setting " + key + "=" + value + " " + why + ".");
+}
+
+unsigned long WholeNumber(const std::string& key, const std::string& value, unsigned long max)
+{
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+        Refuse(key, value, "is not a whole number");
+    const unsigned long number = std::stoul(value);
+    if (number > max)
+        Refuse(key, value, "is above " + std::to_string(max));
+    return number;
+}
+
+bool YesNo(const std::string& key, const std::string& value)
+{
+    if (value == "true" || value == "yes")
+        return true;
+    if (value == "false" || value == "no")
+        return false;
+    Refuse(key, value, "is neither true nor false");
+}
+
+/// The value of `key` as one of `known` (first column), mapped to the second.
+template <std::size_t N>
+std::string_view OneOf(const std::string& key, const std::string& value,
+    const std::array<std::pair<std::string_view, std::string_view>, N>& known)
+{
+    for (const auto& [name, mapped] : known)
+        if (value == name)
+            return mapped;
+    Refuse(key, value, "is not a value the bridge knows");
+}
+
+Arguments Option(std::string_view name, std::string_view value)
+{
+    return { "--" + std::string(name) + "=" + std::string(value) };
+}
+
+// The emulator's memory sizes count chip memory in 512 KiB, slow ("bogo") memory
+// in 256 KiB and fast memory in 1 MiB units; fs-uae counts all of them in KiB.
+Arguments Memory(const char* key, const char* option, unsigned long unit_kib, const std::string& value)
+{
+    return Option(option, std::to_string(WholeNumber(key, value, 64) * unit_kib));
+}
+
+bool IsKeyboardLayout(const std::optional<std::string>& device)
+{
+    return device == "kbd1" || device == "kbd2" || device == "kbd3";
+}
+
+// fs-uae drives one joystick port from the keyboard at most ("cannot reuse" in its
+// log otherwise). Port 1 is where games read the first player's joystick, so it
+// takes the keyboard, and port 0 stays empty when both ports ask for it.
+Arguments JoystickPort(int port, const std::string& key, const std::string& value, const UaeConfig& config)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> DEVICES { {
+        { "mouse", "mouse" },
+        { "kbd1", "keyboard" },
+        { "kbd2", "keyboard" },
+        { "kbd3", "keyboard" },
+        { "none", "none" },
+    } };
+    std::string_view device = OneOf(key, value, DEVICES);
+    if (port == 0 && device == "keyboard" && IsKeyboardLayout(config.Value("joyport1")))
+        device = "none";
+    return Option("joystick_port_" + std::to_string(port), device);
+}
+
+Arguments Floppy(int drive, const std::string& value)
+{
+    return Option("floppy_drive_" + std::to_string(drive), value);
+}
+
+Arguments Kickstart(const std::string& value, Context& context)
+{
+    const KickstartCheck check = context.probe(value);
+    if (check.usable)
+        return Option("kickstart_file", value);
+    context.translation.notes.push_back(
+        "Kickstart " + value + ": " + check.reason + "; fs-uae runs its built-in replacement ROM (AROS)");
+    return {};
+}
+
+// The mapping table. Every key that reaches fs-uae is here, mapped on purpose:
+// fs-uae silently drops what it does not understand.
+const OptionRule RULES[] = {
+    { "chipset",
+        [](const std::string& value, Context&) {
+            static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CHIPSETS { {
+                { "ocs", "ocs" },
+                { "ecs_agnus", "ecs_agnus" },
+                { "ecs_denise", "ecs_denise" },
+                { "ecs", "ecs" },
+                { "aga", "aga" },
+            } };
+            const std::string_view chipset = OneOf("chipset", value, CHIPSETS);
+            if (chipset == "aga")
+                return Option("amiga_model", "A1200");
+            Arguments arguments = Option("amiga_model", "A500");
+            if (chipset != "ocs")
+                arguments.push_back(Option("uae_chipset", chipset).front());
+            return arguments;
+        } },
+    { "cpu_type",
+        [](const std::string& value, Context&) {
+            static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> CPUS { {
+                { "68000", "68000" },
+                { "68010", "68010" },
+                { "68ec020", "68EC020" },
+                { "68020", "68020" },
+            } };
+            return Option("cpu", OneOf("cpu_type", value, CPUS));
+        } },
+    { "chipmem_size",
+        [](const std::string& value, Context&) { return Memory("chipmem_size", "chip_memory", 512, value); } },
+    { "bogomem_size",
+        [](const std::string& value, Context&) { return Memory("bogomem_size", "slow_memory", 256, value); } },
+    { "fastmem_size",
+        [](const std::string& value, Context&) { return Memory("fastmem_size", "fast_memory", 1024, value); } },
+    { "kickstart_rom_file", Kickstart },
+    { "floppy0", [](const std::string& value, Context&) { return Floppy(0, value); } },
+    { "floppy1", [](const std::string& value, Context&) { return Floppy(1, value); } },
+    { "floppy2", [](const std::string& value, Context&) { return Floppy(2, value); } },
+    { "floppy3", [](const std::string& value, Context&) { return Floppy(3, value); } },
+    { "nr_floppies",
+        [](const std::string& value, Context&) {
+            const unsigned long count = WholeNumber("nr_floppies", value, 4);
+            if (count == 0)
+                Refuse("nr_floppies", value, "names no drive");
+            return Option("floppy_drive_count", std::to_string(count));
+        } },
+    { "floppy_speed",
+        [](const std::string& value, Context&) {
+            return Option("floppy_drive_speed", std::to_string(WholeNumber("floppy_speed", value, 100000)));
+        } },
+    { "joyport0",
+        [](const std::string& value, Context& context) { return JoystickPort(0, "joyport0", value, context.config); } },
+    { "joyport1",
+        [](const std::string& value, Context& context) { return JoystickPort(1, "joyport1", value, context.config); } },
+    { "gfx_width",
+        [](const std::string& value, Context&) {
+            return Option("window_width", std::to_string(WholeNumber("gfx_width", value, 100000)));
+        } },
+    { "gfx_height",
+        [](const std::string& value, Context&) {
+            return Option("window_height", std::to_string(WholeNumber("gfx_height", value, 100000)));
+        } },
+    { "gfx_fullscreen_amiga",
+        [](const std::string& value, Context&) {
+            return Option("fullscreen", YesNo("gfx_fullscreen_amiga", value) ? "1" : "0");
+        } },
+    { "gfx_ntsc",
+        [](const std::string& value, Context&) { return Option("ntsc_mode", YesNo("gfx_ntsc", value) ? "1" : "0"); } },
+    { "collision_level",
+        [](const std::string& value, Context&) {
+            static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> LEVELS { {
+                { "none", "none" },
+                { "sprites", "sprites" },
+                { "playfields", "playfields" },
+                { "full", "full" },
+            } };
+            return Option("uae_collision_level", OneOf("collision_level", value, LEVELS));
+        } },
+};
+
+} // namespace
+
+Translation TranslateConfig(const UaeConfig& config, const KickstartProbe& probe)
+{
+    if (config.Value("floppy0").value_or("").empty())
+        throw BadConfig("The configuration names no disk for the first drive (floppy0).");
+
+    Translation translation;
+    Context context { config, probe, translation };
+    std::set<std::string> mapped;
+    for (const OptionRule& rule : RULES) {
+        mapped.insert(rule.key);
+        const auto value = config.Value(rule.key);
+        if (!value || value->empty())
+            continue;
+        for (std::string& argument : rule.translate(*value, context))
+            translation.arguments.push_back(std::move(argument));
+    }
+
+    std::string left_out;
+    for (const auto& [key, value] : config.Values())
+        if (!mapped.contains(key))
+            left_out += (left_out.empty() ? "" : ", ") + key;
+    if (!left_out.empty())
+        translation.notes.push_back("No fs-uae equivalent, left out: " + left_out);
+    return translation;
+}
+
+} // namespace bridge

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace bridge {
+
+/// The settings of an emulator configuration file: each key with the value of its
+/// last line, as the emulator itself reads a file of repeated keys.
+class UaeConfig {
+public:
+    /// Reads configuration text: lines "key=value" ending in LF or CR LF, in any
+    /// order. A value is everything after the first "=", kept byte for byte (blanks,
+    /// UTF-8, further "="). Empty lines, lines without "=" and lines with an empty
+    /// key are skipped. Never throws.
+    static UaeConfig Parse(const std::string& text);
+
+    /// The value of `key` (exact, with case); nothing when no line sets it.
+    std::optional<std::string> Value(const std::string& key) const;
+
+    /// Every key with its value, ordered by key.
+    const std::map<std::string, std::string>& Values() const { return m_values; }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+} // namespace bridge

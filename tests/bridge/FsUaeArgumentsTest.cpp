@@ -1,0 +1,189 @@
+#include "bridge/FsUaeArguments.h"
+
+#include "launcher/ConfigTemplate.h"
+#include "launcher/WriteEmulatorConfig.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestForm.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+bridge::KickstartCheck Usable(const std::string&)
+{
+    return { true, "" };
+}
+
+bridge::Translation Translate(const std::string& text, const bridge::KickstartProbe& probe = Usable)
+{
+    return bridge::TranslateConfig(bridge::UaeConfig::Parse(text), probe);
+}
+
+// The file that the launcher writes for each configuration number, translated.
+TEST(FsUaeArgumentsTest, EachConfigurationNumbersFileBecomesItsOptions)
+{
+    testing_support::TempFolder folder;
+    testing_support::TestForm test_form(folder.Path());
+    launcher::BuildConfigTemplate(test_form.form.state.memo1, test_form.form.state.memo2);
+    for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" })
+        WriteFile(folder.Path() + kickstart, "rom");
+    const std::string disk1 = folder.Path() + "ziptmp/Game (Disk 1 of 2).adf";
+    const std::string disk2 = "/home/jü/Spiele=alt/Game (Disk 2 of 2).adf";
+
+    struct Case {
+        const char* number;
+        bool fullscreen;
+        const char* kickstart;
+        Arguments model; // amiga_model and chipset
+        const char* cpu;
+        const char* chip_kib;
+        const char* slow_kib;
+        const char* port0;
+        const char* port1;
+        const char* width;
+        const char* full;
+        const char* collision;
+    };
+    const Arguments a500_ecs { "--amiga_model=A500", "--uae_chipset=ecs" };
+    const Arguments a1200 { "--amiga_model=A1200" };
+    const Case cases[] = {
+        { "01", false, "kick13.rom", a500_ecs, "68020", "2048", "0", "none", "keyboard", "640", "0", "sprites" },
+        { "02", false, "kick13.rom", a500_ecs, "68020", "2048", "0", "mouse", "keyboard", "640", "0", "sprites" },
+        { "02", true, "kick13.rom", a500_ecs, "68020", "2048", "0", "mouse", "keyboard", "640", "1", "sprites" },
+        { "03", false, "kick13.rom", a500_ecs, "68000", "2048", "0", "none", "keyboard", "640", "0", "sprites" },
+        { "04", false, "kick13.rom", a500_ecs, "68020", "2048", "0", "mouse", "keyboard", "640", "0", "sprites" },
+        { "05", false, "kick13.rom", { "--amiga_model=A500" }, "68000", "512", "512", "mouse", "keyboard", "640", "0",
+            "sprites" },
+        { "11", true, "kick13.rom", a500_ecs, "68000", "2048", "0", "mouse", "keyboard", "689", "0", "sprites" },
+        { "20", false, "kick20.rom", a500_ecs, "68020", "2048", "0", "mouse", "keyboard", "640", "0", "sprites" },
+        { "50", true, "kick30.rom", a1200, "68020", "2048", "0", "mouse", "keyboard", "640", "1", "sprites" },
+        { "51", false, "kick30.rom", a500_ecs, "68020", "2048", "0", "mouse", "keyboard", "640", "0", "playfields" },
+        { "52", false, "kick30.rom", a1200, "68020", "2048", "0", "mouse", "keyboard", "640", "0", "sprites" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + (c.fullscreen ? " fullscreen" : " windowed"));
+        ASSERT_TRUE(launcher::WriteEmulatorConfig(
+            test_form.form, c.number, { disk1, disk2, "", "" }, "2", c.fullscreen, test_form.statuses[0]));
+        Arguments expected = c.model;
+        const Arguments rest {
+            std::string("--cpu=") + c.cpu,
+            std::string("--chip_memory=") + c.chip_kib,
+            std::string("--slow_memory=") + c.slow_kib,
+            "--fast_memory=0",
+            "--kickstart_file=" + folder.Path() + c.kickstart,
+            "--floppy_drive_0=" + disk1,
+            "--floppy_drive_1=" + disk2,
+            "--floppy_drive_count=2",
+            "--floppy_drive_speed=0",
+            std::string("--joystick_port_0=") + c.port0,
+            std::string("--joystick_port_1=") + c.port1,
+            std::string("--window_width=") + c.width,
+            "--window_height=480",
+            std::string("--fullscreen=") + c.full,
+            "--ntsc_mode=0",
+            std::string("--uae_collision_level=") + c.collision,
+        };
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(Translate(ReadFile(folder.Path() + "tmp.uae")).arguments, expected);
+    }
+}
+
+TEST(FsUaeArgumentsTest, KeysAreReadInAnyOrderWithEitherLineEndAndTheLastOfRepeatedKeysCounts)
+{
+    const Arguments expected { "--amiga_model=A1200", "--floppy_drive_0=/b.adf", "--floppy_drive_1=/c d=e.adf",
+        "--floppy_drive_count=2" };
+    for (const char* text : {
+             "nr_floppies=2\nfloppy1=/c d=e.adf\nchipset=aga\nfloppy0=/b.adf\n",
+             "nr_floppies=2\r\nfloppy1=/c d=e.adf\r\nchipset=aga\r\nfloppy0=/b.adf",
+             "floppy0=/a.adf\r\nchipset=ecs\nfloppy0=/b.adf\r\n\r\nno line\n=x\nchipset=aga\nnr_floppies=2\n"
+             "floppy1=/c d=e.adf\n",
+         }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Translate(text).arguments, expected);
+    }
+}
+
+TEST(FsUaeArgumentsTest, UnknownKeysAndKeysWithoutEquivalentAreLeftOutAndNamed)
+{
+    const auto translation
+        = Translate("win32.directx6=true\nfloppy0=/a.adf\nfuture_key=1\ngfx_linemode=double\nnr_floppies=1\n");
+    EXPECT_EQ(translation.arguments, (Arguments { "--floppy_drive_0=/a.adf", "--floppy_drive_count=1" }));
+    EXPECT_EQ(translation.notes,
+        (std::vector<std::string> { "No fs-uae equivalent, left out: future_key, gfx_linemode, win32.directx6" }));
+}
+
+TEST(FsUaeArgumentsTest, MissingAndEmptyKeysGiveNoOptionsButTheFirstDriveIsRequired)
+{
+    EXPECT_EQ(Translate("floppy0=/a.adf\nfloppy1=\nkickstart_rom_file=\nchipset=\n").arguments,
+        (Arguments { "--floppy_drive_0=/a.adf" }));
+    for (const char* text : { "", "nr_floppies=1\n", "floppy0=\nfloppy1=/b.adf\n",
+             "\x7f"
+             "ELF\x01\x02" }) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Translate(text), bridge::BadConfig);
+    }
+}
+
+TEST(FsUaeArgumentsTest, ValuesOutsideTheTableAreRefusedNamingTheSetting)
+{
+    for (const char* setting :
+        { "chipset=agа", "cpu_type=68040", "cpu_type=68020 ", "nr_floppies=5", "nr_floppies=0", "nr_floppies=-1",
+            "chipmem_size=two", "fastmem_size=99999999999999", "gfx_fullscreen_amiga=maybe", "gfx_ntsc=1",
+            "joyport0=joy7", "joyport1=kbd4", "collision_level=all", "floppy_speed=fast", "gfx_width=640px" }) {
+        SCOPED_TRACE(setting);
+        try {
+            Translate("floppy0=/a.adf\n" + std::string(setting) + "\n");
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_NE(std::string(error.what()).find(setting), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(FsUaeArgumentsTest, OnlyAUsableKickstartIsPassedOtherwiseTheBuiltInRomRunsAndTheNoteSaysWhy)
+{
+    const std::string text = "floppy0=/a.adf\nkickstart_rom_file=/roms/kick 1.3=a.rom\n";
+    EXPECT_EQ(
+        Translate(text).arguments, (Arguments { "--kickstart_file=/roms/kick 1.3=a.rom", "--floppy_drive_0=/a.adf" }));
+    EXPECT_TRUE(Translate(text).notes.empty());
+
+    std::string probed;
+    const auto translation = Translate(text, [&](const std::string& path) {
+        probed = path;
+        return bridge::KickstartCheck { false, "not a Kickstart ROM image (12 bytes)" };
+    });
+    EXPECT_EQ(probed, "/roms/kick 1.3=a.rom");
+    EXPECT_EQ(translation.arguments, (Arguments { "--floppy_drive_0=/a.adf" }));
+    EXPECT_EQ(translation.notes,
+        (std::vector<std::string> { "Kickstart /roms/kick 1.3=a.rom: not a Kickstart ROM image (12 bytes); fs-uae "
+                                    "runs its built-in replacement ROM (AROS)" }));
+}
+
+TEST(FsUaeArgumentsTest, TheKeyboardDrivesOneJoystickPortPreferablyPortOne)
+{
+    struct Case {
+        const char* port0;
+        const char* port1;
+        const char* expected0;
+        const char* expected1;
+    };
+    const Case cases[] = {
+        { "kbd1", "kbd2", "none", "keyboard" },
+        { "kbd3", "mouse", "keyboard", "mouse" },
+        { "mouse", "kbd1", "mouse", "keyboard" },
+        { "none", "none", "none", "none" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.port0) + " " + c.port1);
+        EXPECT_EQ(
+            Translate(std::string("floppy0=/a.adf\njoyport0=") + c.port0 + "\njoyport1=" + c.port1 + "\n").arguments,
+            (Arguments { "--floppy_drive_0=/a.adf", std::string("--joystick_port_0=") + c.expected0,
+                std::string("--joystick_port_1=") + c.expected1 }));
+    }
+}
+
+} // namespace
