@@ -1,5 +1,6 @@
 #include "launcher/LaunchDriver.h"
 
+#include "catalogue/RequireOpenStores.h"
 #include "data/GameEntry.h"
 #include "launcher/StartEmulator.h"
 #include "launcher/WriteEmulatorConfig.h"
@@ -37,8 +38,7 @@ void ResolveSelectedGame(
 {
     catalogue::FormState& state = form.state;
     platform::FileSystem& files = *form.services.files;
-    if (!state.game_db || !state.collection)
-        throw std::logic_error("The game database and the collection file are not open; restart the program.");
+    catalogue::RequireOpenStores(form);
     const std::string entry = state.game_db->ReadValue(section_letter, game_name, "0");
 
     game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");

@@ -1,6 +1,7 @@
 #include "scanner/ScanDriver.h"
 
 #include "catalogue/PrepareLetterList.h"
+#include "catalogue/RequireOpenStores.h"
 #include "data/GameEntry.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
@@ -45,6 +46,7 @@ void Button1Click(catalogue::Form& form)
     catalogue::FormState& state = form.state;
     if (state.stop_requested || state.closed)
         return;
+    catalogue::RequireOpenStores(form);
     // The window refuses to close while the scan runs.
     const catalogue::ScopedFlag running(state.scan_running);
     platform::Dialogs& dialogs = *form.services.dialogs;

@@ -1,5 +1,9 @@
 #include "app/StartupSequence.h"
 
+#include "app/Shutdown.h"
+#include "catalogue/LetterPageHandlers.h"
+#include "scanner/ScanDriver.h"
+
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
@@ -7,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -156,6 +162,58 @@ TEST_F(StartupSequenceTest, AnErrorEndsTheSequenceAtItsStep)
 
     EXPECT_NO_THROW(app::FormActivate(form.form));
     EXPECT_TRUE(state.memo1.empty());
+}
+
+TEST_F(StartupSequenceTest, AfterAFailedStartUpNoHandlerTouchesAStoreThatIsNotOpen)
+{
+    const std::string DATABASE = "[A]\r\nAlpha=11111111010000A\r\n";
+    const std::string COLLECTION = "[A]\r\nAlpha=/g/alpha.adf\r\n";
+    const struct {
+        const char* name;
+        const char* unreadable; ///< the data file that is a folder
+        const char* description;
+        const char* other; ///< the other data file, which keeps its content
+        std::string other_content;
+    } cases[] = {
+        { "collection file is a folder", "zarvo.sav", "The collection file", "zarvo.dat", DATABASE },
+        { "game database is a folder", "zarvo.dat", "The game database", "zarvo.sav", COLLECTION },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder app_folder;
+        testing_support::TestForm test(app_folder.Path());
+        WriteFile(app_folder.Path() + "zarvo.dat", DATABASE);
+        WriteFile(app_folder.Path() + "zarvo.sav", COLLECTION);
+        const std::string path = app_folder.Path() + c.unreadable;
+        std::filesystem::remove(path);
+        WriteFile(path + "/kept.txt", "kept");
+        test.dialogs.folder_answers.push_back(app_folder.Path());
+
+        EXPECT_ANY_THROW(app::FormActivate(test.form));
+        const std::string refusal = std::string(c.description) + " \"" + path
+            + "\" could not be opened when the program started, so this cannot be done. Remove the cause shown then "
+              "and restart the program; no file has been changed.";
+        test.lists[PAGE_A].Select(test.lists[PAGE_A].Add("Alpha"));
+        for (const auto& [handler, run] : std::vector<std::pair<const char*, std::function<void()>>> {
+                 { "Scan new !", [&] { scanner::Button1Click(test.form); } },
+                 { "selection", [&] { catalogue::ListClick(test.form, PAGE_A); } },
+                 { "start button", [&] { catalogue::StartButtonClick(test.form, PAGE_A); } },
+                 { "double-click", [&] { catalogue::ListDblClick(test.form, PAGE_A); } },
+             }) {
+            SCOPED_TRACE(handler);
+            try {
+                run();
+                ADD_FAILURE() << "no refusal";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), refusal);
+            }
+        }
+        EXPECT_NO_THROW(app::FormClose(test.form));
+
+        EXPECT_TRUE(test.dialogs.folder_instructions.empty()) << "no folder is chosen";
+        EXPECT_EQ(testing_support::ReadFile(path + "/kept.txt"), "kept");
+        EXPECT_EQ(testing_support::ReadFile(app_folder.Path() + c.other), c.other_content);
+    }
 }
 
 } // namespace
