@@ -57,6 +57,13 @@ void Button1Click(catalogue::Form& form)
         dialogs.ShowMessage("Scan abortet");
         return;
     }
+    // The path goes into every collection line: a line break would add lines,
+    // sections and games of its own to the file.
+    if (data::HoldsLineBreak(*folder)) {
+        dialogs.ShowMessage("The chosen folder \"" + *folder
+            + "\" holds a line break in its path, which cannot stand in the collection file. Scan abortet");
+        return;
+    }
 
     const std::string collection_path = state.app_dir + data::COLLECTION_FILE;
     if (form.services.files->IsFile(collection_path)) {
