@@ -2,6 +2,7 @@
 
 #include "app/Shutdown.h"
 #include "catalogue/LetterPageHandlers.h"
+#include "platform/IoError.h"
 #include "scanner/ScanDriver.h"
 
 #include "tests/support/TempFolder.h"
@@ -21,6 +22,7 @@ using testing_support::WriteFile;
 
 constexpr int PAGE_HASH = 0;
 constexpr int PAGE_A = 1;
+constexpr int PAGE_G = 7;
 
 class StartupSequenceTest : public ::testing::Test {
 protected:
@@ -147,21 +149,56 @@ TEST_F(StartupSequenceTest, WithTheEmulatorUnusableTheListsAreFilledButDisabled)
 
 TEST_F(StartupSequenceTest, AnErrorEndsTheSequenceAtItsStep)
 {
-    // "G" is prepared second: "#" is done by then, the template is not built.
-    WriteFile(folder.Path() + "zarvo.dat", "[G]\r\nGorf=11111111x10000A\r\n");
-    WriteFile(folder.Path() + "zarvo.sav", "[#]\r\n1943=/g/1943.adf\r\n[G]\r\nGorf=/g/gorf.adf\r\n");
+    // The collection file is opened third: the database is open by then, the
+    // scratch folder is not emptied and the template is not built.
+    WriteFile(folder.Path() + "zarvo.dat", "[G]\r\nGorf=11111111010000A\r\n");
+    WriteFile(folder.Path() + "zarvo.sav/kept.txt", "x");
     WriteFile(folder.Path() + "ziptmp/old.adf", "x");
 
-    EXPECT_THROW(app::FormActivate(form.form), std::invalid_argument);
+    EXPECT_THROW(app::FormActivate(form.form), platform::IoError);
 
     const catalogue::FormState& state = form.form.state;
-    EXPECT_FALSE(Exists(folder.Path() + "ziptmp/old.adf"));
-    EXPECT_EQ(state.boxcrc.size(), 3u);
-    EXPECT_EQ(form.ListTexts(PAGE_HASH), std::vector<std::string> { "1943" });
+    EXPECT_TRUE(state.game_db && !state.collection);
+    EXPECT_TRUE(Exists(folder.Path() + "ziptmp/old.adf"));
+    EXPECT_TRUE(state.boxcrc.empty());
     EXPECT_TRUE(state.memo1.empty());
 
     EXPECT_NO_THROW(app::FormActivate(form.form));
     EXPECT_TRUE(state.memo1.empty());
+}
+
+TEST_F(StartupSequenceTest, ABadConfigurationNumberIsReportedAndEveryOtherGameStarts)
+{
+    WriteFile(folder.Path() + "zarvo.dat",
+        "[G]\r\nGorf=111111110X0000A\r\nGalaga=22222222010000B\r\n"
+        "Gyruss=33333333x10244444444x1020000C\r\n[ROMS]\r\nROMS=3\r\n");
+    WriteFile(folder.Path() + "zarvo.sav",
+        "[G]\r\nGorf=" + folder.Path() + "gorf.adf\r\nGalaga=" + folder.Path()
+            + "galaga.adf\r\nGyruss1=/g/1.adf\r\nGyruss2=/g/2.adf\r\n");
+    for (const char* file : { "gorf.adf", "galaga.adf", "kick13.rom" })
+        WriteFile(folder.Path() + file, "x");
+
+    ASSERT_NO_THROW(app::FormActivate(form.form));
+
+    const std::string database = folder.Path() + "zarvo.dat";
+    EXPECT_EQ(form.dialogs.errors,
+        std::vector<std::string> { "The game database \"" + database
+            + "\" gives the game \"Gorf\" the configuration number \"0X\", which is not a number: the game stays "
+              "unticked and cannot be started.\r"
+              "The game database \""
+            + database
+            + "\" gives the game \"Gyruss\" the configuration number \"x1\", which is not a number: the game stays "
+              "unticked and cannot be started." });
+    EXPECT_EQ(form.ListTexts(PAGE_G), (std::vector<std::string> { "[x] Galaga", "Gorf", "Gyruss" }));
+    EXPECT_EQ(form.label1.Text(), "YOU have 3 of 3 supportet games (if a game checked = you can play it) !");
+    ASSERT_EQ(form.form.state.memo2.size(), 91u);
+
+    form.lists[PAGE_G].Select(0);
+    catalogue::StartButtonClick(form.form, PAGE_G);
+    EXPECT_EQ(form.shell.opened_files, std::vector<std::string> { folder.Path() + "tmp.uae" });
+    form.lists[PAGE_G].Select(1);
+    catalogue::StartButtonClick(form.form, PAGE_G);
+    EXPECT_EQ(form.shell.opened_files.size(), 1u) << "the bad game is not started";
 }
 
 TEST_F(StartupSequenceTest, AfterAFailedStartUpNoHandlerTouchesAStoreThatIsNotOpen)
