@@ -24,6 +24,14 @@ constexpr int PAGE_HASH = 0;
 constexpr int PAGE_A = 1;
 constexpr int PAGE_G = 7;
 
+std::string MissingDatabase(const std::string& app_dir)
+{
+    return "The game database \"" + app_dir
+        + "zarvo.dat\" is missing, so no game can be recognised, ticked or started. Build one from the TOSEC DAT "
+          "files of your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then "
+          "restart the program.";
+}
+
 class StartupSequenceTest : public ::testing::Test {
 protected:
     StartupSequenceTest()
@@ -62,6 +70,7 @@ TEST_F(StartupSequenceTest, AnEmptyProgramFolderGetsItsFoldersAnEmptyCatalogueAn
         EXPECT_EQ(form.lists[page].Count(), 0) << "page " << page;
     EXPECT_EQ(form.label1.Text(), "YOU have 0 of  supportet games (if a game checked = you can play it) !");
     EXPECT_EQ(form.label6.Text(), "WinUAE 0.8.17, Release 3");
+    EXPECT_EQ(form.dialogs.errors, std::vector<std::string> { MissingDatabase(folder.Path()) });
     ASSERT_EQ(state.memo1.size(), 91u);
     EXPECT_EQ(state.memo1.front(), "config_description=Zarvo Config");
     EXPECT_EQ(state.memo2, state.memo1);
@@ -199,6 +208,23 @@ TEST_F(StartupSequenceTest, ABadConfigurationNumberIsReportedAndEveryOtherGameSt
     form.lists[PAGE_G].Select(1);
     catalogue::StartButtonClick(form.form, PAGE_G);
     EXPECT_EQ(form.shell.opened_files.size(), 1u) << "the bad game is not started";
+}
+
+TEST_F(StartupSequenceTest, AnUnreadableGameDatabaseIsNamedWithTheWayToGetOne)
+{
+    WriteFile(folder.Path() + "zarvo.dat/kept.txt", "x");
+
+    try {
+        app::FormActivate(form.form);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::IoError& error) {
+        EXPECT_EQ(error.what(),
+            "Cannot read \"" + folder.Path()
+                + "zarvo.dat\": Is a directory. Replace it with a readable game database, for example one built "
+                  "from the TOSEC DAT files of your disks with the program zarvo-dat beside this one (zarvo-dat "
+                  "import DAT-FILE...), then restart the program.");
+    }
+    EXPECT_TRUE(form.dialogs.errors.empty()) << "one message only";
 }
 
 TEST_F(StartupSequenceTest, AfterAFailedStartUpNoHandlerTouchesAStoreThatIsNotOpen)

@@ -53,6 +53,8 @@ struct WindowFixture {
     WindowFixture()
         : form((testing_support::TestApplication(), folder.Path()))
     {
+        // A start-up without a game database would stop at its error box.
+        WriteFile(folder.Path() + "zarvo.dat", "[ROMS]\r\nROMS=0\r\n");
     }
 
     QTabWidget* Tabs() const { return form.findChild<QTabWidget*>(QStringLiteral("Tabelle")); }
