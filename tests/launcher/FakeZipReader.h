@@ -14,28 +14,22 @@ namespace launcher_test {
 /// `problems` extract nothing and answer with their text.
 class FakeZipReader : public platform::ZipReader {
 public:
-    struct Extraction {
-        std::string archive_path;
-        std::string entry_name;
-        std::string target_folder;
-    };
-
     platform::ZipDirectory ReadDirectory(const std::string&) override { return {}; }
 
-    std::string ExtractEntry(
-        const std::string& archive_path, const std::string& entry_name, const std::string& target_folder) override
+    std::string Extract(const platform::ZipExtraction& extraction) override
     {
-        extractions.push_back({ archive_path, entry_name, target_folder });
+        extractions.push_back(extraction);
         if (on_extract)
             on_extract();
-        const auto problem = problems.find(archive_path);
+        const auto problem = problems.find(extraction.archive_path);
         if (problem != problems.end())
             return problem->second;
-        testing_support::WriteFile(target_folder + entry_name, "disk from " + archive_path);
+        const std::string& name = extraction.target_name.empty() ? extraction.entry_name : extraction.target_name;
+        testing_support::WriteFile(extraction.target_folder + name, "disk from " + extraction.archive_path);
         return {};
     }
 
-    std::vector<Extraction> extractions;
+    std::vector<platform::ZipExtraction> extractions;
     std::map<std::string, std::string> problems;
     std::function<void()> on_extract; ///< e.g. a request arriving meanwhile
 };

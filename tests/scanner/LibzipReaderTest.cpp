@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using platform::ZipDirEntry;
@@ -219,4 +220,90 @@ TEST(LibzipReaderTest, HostileEntryNamesNeverWriteOutsideTheTarget)
     EXPECT_EQ(ReadFile(target + "link.adf"), "through a link");
     EXPECT_EQ(ReadFile(folder.Path() + "outside.adf"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(target + "link.adf"));
+}
+
+namespace {
+
+/// Rewrites the 32-bit field at `offset` of the local header and at `central_offset`
+/// of the central header of the only entry of a zip archive written by Python.
+void PatchOnlyEntry(const std::string& archive, int local_offset, int central_offset, uint32_t value)
+{
+    std::string bytes = ReadFile(archive);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    ASSERT_NE(central, std::string::npos);
+    for (const std::size_t at : { std::size_t(local_offset), central + std::size_t(central_offset) }) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    WriteFile(archive, bytes);
+}
+
+/// Writes an archive with one entry through Python's zipfile.
+void WritePythonZip(const std::string& archive, const std::string& name, long long zero_bytes)
+{
+    const std::string command
+        = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w',"
+          "zipfile.ZIP_DEFLATED,compresslevel=1); z.writestr(sys.argv[2],bytes(int(sys.argv[3])));"
+          "z.close()\" '"
+        + archive + "' '" + name + "' " + std::to_string(zero_bytes);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+} // namespace
+
+TEST(LibzipReaderTest, AnEntryFarLargerThanAnyFloppyImageIsRefusedAndNothingIsLeft)
+{
+    TempFolder folder;
+    const long long over = 64LL * 1024 * 1024 + 1;
+    const std::string target = folder.Path() + "ziptmp/";
+    std::filesystem::create_directories(target);
+    WriteFile(target + "bomb.adf", "older file");
+    struct Case {
+        const char* name;
+        long long size;
+        std::optional<uint32_t> declared; ///< the size the archive's headers give instead
+    };
+    const Case cases[] = {
+        { "declared and actual size over the limit", over, std::nullopt },
+        { "small declared size, actual size over the limit", over, 1000 },
+        { "huge declared size, small actual size", 1000, 0xFFFFFFF0u },
+    };
+    platform::linux_desktop::LibzipReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = folder.Path() + "bomb.zip";
+        WritePythonZip(archive, "bomb.adf", c.size);
+        if (c.declared)
+            PatchOnlyEntry(archive, 22, 24, *c.declared);
+
+        EXPECT_EQ(reader.ExtractEntry(archive, "bomb.adf", target),
+            "Cannot extract \"bomb.adf\" from the zip archive \"" + archive
+                + "\": the entry holds more than 64 MiB, far more than any floppy disk image");
+        EXPECT_EQ(TreeOf(target), std::vector<std::string> { "bomb.adf" });
+        EXPECT_TRUE(ReadFile(target + "bomb.adf") == "older file") << "the older file was replaced";
+    }
+}
+
+TEST(LibzipReaderTest, TheCrc32OfEveryEntryIsCheckedEvenWhenItIsEmpty)
+{
+    // libzip leaves the check out for an entry of size 0: a 108-byte archive
+    // whose only entry, d.adf, is empty and claims the CRC-32 12345678.
+    TempFolder folder;
+    const std::string archive = folder.Path() + "d.zip";
+    const std::string command = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                "z.writestr('d.adf',b''); z.close()\" '"
+        + archive + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    PatchOnlyEntry(archive, 14, 16, 0x12345678u);
+    ASSERT_EQ(ReadFile(archive).size(), 108u);
+    std::filesystem::create_directories(folder.Path() + "ziptmp");
+    platform::linux_desktop::LibzipReader reader;
+
+    const platform::ZipDirectory directory = reader.ReadDirectory(archive);
+    ASSERT_EQ(directory.entries.size(), 1u);
+    EXPECT_EQ(directory.entries[0].crc32, 0x12345678u);
+    EXPECT_EQ(reader.ExtractEntry(archive, "d.adf", folder.Path() + "ziptmp/"),
+        "Cannot extract \"d.adf\" from the zip archive \"" + archive + "\": CRC error");
+    EXPECT_TRUE(TreeOf(folder.Path() + "ziptmp").empty());
 }
