@@ -5,7 +5,9 @@
 #include "launcher/StartEmulator.h"
 #include "launcher/WriteEmulatorConfig.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace launcher {
 namespace {
@@ -27,6 +29,7 @@ bool IsResolved(platform::FileSystem& files, const std::string& value)
 
 /// The disks, drive count and configuration number of one attempt.
 struct ResolvedGame {
+    std::string entry; ///< the game's entry in the database
     DiskPaths disks;
     int drive_count = 0; ///< 0 when no game was selected
     std::string config_number;
@@ -39,7 +42,8 @@ void ResolveSelectedGame(
     catalogue::FormState& state = form.state;
     platform::FileSystem& files = *form.services.files;
     catalogue::RequireOpenStores(form);
-    const std::string entry = state.game_db->ReadValue(section_letter, game_name, "0");
+    game.entry = state.game_db->ReadValue(section_letter, game_name, "0");
+    const std::string& entry = game.entry;
 
     game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");
     if (!IsResolved(files, game.disks[0]))
@@ -65,6 +69,7 @@ void ExtractZippedDisks(
 {
     catalogue::FormState& state = form.state;
     const std::string scratch_folder = state.app_dir + "ziptmp/";
+    std::vector<std::string> target_names; ///< the files this attempt extracted
     for (std::size_t disk = 0; disk < 4; ++disk) {
         if (state.zip_separator_pos[disk] <= 0)
             continue;
@@ -80,11 +85,20 @@ void ExtractZippedDisks(
             continue;
         }
         const auto reference = data::SplitArchiveReference(game.disks[disk]);
-        const std::string problem
-            = form.services.zip->ExtractEntry(reference->archive_path, reference->entry_name, scratch_folder);
+        // An archive can hold several entries of one bare name (disk1/game.adf,
+        // disk2/game.adf): the disk's CRC-32 in the game's entry picks the right
+        // one, and a name already taken by an earlier disk gets a prefix, so
+        // that each drive gets its own disk.
+        const int drive = static_cast<int>(disk) + 1;
+        std::string target_name = reference->entry_name;
+        while (std::find(target_names.begin(), target_names.end(), target_name) != target_names.end())
+            target_name = std::to_string(drive) + "_" + target_name;
+        target_names.push_back(target_name);
+        const std::string problem = form.services.zip->Extract({ reference->archive_path, reference->entry_name,
+            data::DiskCrc(game.entry, drive), scratch_folder, target_name });
         if (!problem.empty())
             form.services.dialogs->ShowMessage(problem);
-        game.disks[disk] = scratch_folder + reference->entry_name;
+        game.disks[disk] = scratch_folder + target_name;
     }
 }
 

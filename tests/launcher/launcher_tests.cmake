@@ -4,4 +4,5 @@ zarvo_add_tests(launcher_tests
     ${CMAKE_CURRENT_LIST_DIR}/StartEmulatorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LaunchDriverTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WineRegistryVersionSourceTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/X11WindowQueryTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/X11WindowQueryTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/scanner/ZipFixture.cpp)

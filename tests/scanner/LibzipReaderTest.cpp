@@ -146,6 +146,38 @@ TEST(LibzipReaderTest, ExtractsByBareNameAndReplacesTheOlderFile)
     EXPECT_EQ(TreeOf(folder.Path() + "ziptmp"), std::vector<std::string> { "Game.adf" });
 }
 
+TEST(LibzipReaderTest, OfSeveralEntriesWithOneBareNameTheOneWithTheGivenCrcIsExtracted)
+{
+    TempFolder folder;
+    const std::string archive = folder.Path() + "game.zip";
+    WriteFile(folder.Path() + "in/disk1/game.adf", "disk one");
+    WriteFile(folder.Path() + "in/disk2/game.adf", "disk two");
+    ASSERT_EQ(std::system(("cd '" + folder.Path() + "in' && zip -q -r '" + archive + "' disk1 disk2").c_str()), 0);
+    const std::string target = folder.Path() + "ziptmp/";
+    std::filesystem::create_directories(target);
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> crc;
+        std::string target_name;
+        std::string written; ///< the file written in the target folder
+        std::string content;
+    };
+    const Case cases[] = {
+        { "the second disk's CRC-32", CrcOf("disk two"), "", "game.adf", "disk two" },
+        { "the first disk's CRC-32", CrcOf("disk one"), "", "game.adf", "disk one" },
+        { "no entry has the CRC-32", CrcOf("disk three"), "", "game.adf", "disk one" },
+        { "no CRC-32 given", std::nullopt, "", "game.adf", "disk one" },
+        { "under another name", CrcOf("disk two"), "2_game.adf", "2_game.adf", "disk two" },
+    };
+    platform::linux_desktop::LibzipReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reader.Extract({ archive, "game.adf", c.crc, target, c.target_name }), "");
+        EXPECT_EQ(ReadFile(target + c.written), c.content);
+    }
+    EXPECT_EQ(TreeOf(target), (std::vector<std::string> { "2_game.adf", "game.adf" }));
+}
+
 TEST(LibzipReaderTest, ExtractionFailuresNameTheArchiveAndTheReason)
 {
     TempFolder folder;
