@@ -157,3 +157,20 @@ TEST(IniStoreTest, UnreadableFileRaisesAnError)
     std::filesystem::create_directory(folder.Path() + "zarvo.dat"); // exists, cannot be read as a file
     EXPECT_THROW(IniStore(folder.Path() + "zarvo.dat"), platform::IoError);
 }
+
+TEST(IniStoreTest, ALinkedFileBecomesARegularFileAtTheFirstSave)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "zarvo.sav";
+    WriteFile(folder.Path() + "elsewhere.sav", "[A]\r\nAlpha=a\r\n");
+    std::filesystem::create_symlink(folder.Path() + "elsewhere.sav", path);
+    IniStore store(path);
+    EXPECT_EQ(store.ReadValue("A", "Alpha", ""), "a") << "read through the link";
+
+    store.WriteValue("A", "Beta", "b");
+    store.Save();
+
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFile(path), "[A]\r\nAlpha=a\r\nBeta=b\r\n\r\n");
+    EXPECT_EQ(ReadFile(folder.Path() + "elsewhere.sav"), "[A]\r\nAlpha=a\r\n");
+}

@@ -178,6 +178,21 @@ TEST(LibzipReaderTest, OfSeveralEntriesWithOneBareNameTheOneWithTheGivenCrcIsExt
     EXPECT_EQ(TreeOf(target), (std::vector<std::string> { "2_game.adf", "game.adf" }));
 }
 
+TEST(LibzipReaderTest, ACodePage437NameIsReadAlikeForTheDirectoryAndTheExtraction)
+{
+    TempFolder folder;
+    const std::string archive = folder.Path() + "dos.zip";
+    // "été.adf" in code page 437, stored without the UTF-8 flag.
+    testing_support::WriteZip(archive, { { "DISKS\\\x82t\x82.adf", "disk" } });
+    platform::linux_desktop::LibzipReader reader;
+
+    const platform::ZipDirectory directory = reader.ReadDirectory(archive);
+    ASSERT_EQ(directory.entries.size(), 1u);
+    EXPECT_EQ(directory.entries[0].name, "DISKS\\\xc3\xa9t\xc3\xa9.adf");
+    EXPECT_EQ(reader.ExtractEntry(archive, "\xc3\xa9t\xc3\xa9.adf", folder.Path()), "");
+    EXPECT_EQ(ReadFile(folder.Path() + "\xc3\xa9t\xc3\xa9.adf"), "disk");
+}
+
 TEST(LibzipReaderTest, ExtractionFailuresNameTheArchiveAndTheReason)
 {
     TempFolder folder;
