@@ -1,7 +1,7 @@
 #include "catalogue/LetterPageHandlers.h"
 
-#include "catalogue/RequireOpenStores.h"
 #include "data/GameEntry.h"
+#include "form/RequireOpenStores.h"
 #include "launcher/LaunchDriver.h"
 
 namespace catalogue {

@@ -1,10 +1,11 @@
 #include "scanner/ScanDriver.h"
 
 #include "catalogue/PrepareLetterList.h"
-#include "catalogue/RequireOpenStores.h"
 #include "data/GameEntry.h"
+#include "form/RequireOpenStores.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
+#include "text/AsciiText.h"
 
 namespace scanner {
 namespace {
@@ -48,7 +49,6 @@ void Button1Click(catalogue::Form& form)
         return;
     catalogue::RequireOpenStores(form);
     // The window refuses to close while the scan runs.
-    const catalogue::ScopedFlag running(state.scan_running);
     platform::Dialogs& dialogs = *form.services.dialogs;
 
     form.controls.gauge4->SetProgress(0);
@@ -59,7 +59,7 @@ void Button1Click(catalogue::Form& form)
     }
     // The path goes into every collection line: a line break would add lines,
     // sections and games of its own to the file.
-    if (data::HoldsLineBreak(*folder)) {
+    if (text::HoldsLineBreak(*folder)) {
         dialogs.ShowMessage("The chosen folder \"" + *folder
             + "\" holds a line break in its path, which cannot stand in the collection file. Scan abortet");
         return;

@@ -1,5 +1,8 @@
 #include "platform/linux/LibzipReader.h"
 
+#include "platform/linux/PosixFileSystem.h"
+#include "text/ArchiveEntryName.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -186,20 +189,6 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-std::string BareName(const std::string& name)
-{
-    const std::size_t separator = name.find_last_of("/\\:");
-    return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
-/// The mode a new file gets from this process: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 /// Writes the whole entry to `fd` and checks what was written: its size against
 /// MAX_EXTRACTED_SIZE as it grows, and its CRC-32 against `expected_crc` at the
 /// end (libzip leaves that check out for some entries, empty ones among them).
@@ -219,18 +208,8 @@ std::string CopyEntry(zip_file_t* entry, int fd, std::uint32_t expected_crc)
         if (total > MAX_EXTRACTED_SIZE)
             return TOO_LARGE;
         crc = crc32_gzip_refl(crc, buffer.data(), static_cast<std::uint64_t>(got));
-        const unsigned char* data = buffer.data();
-        std::size_t left = static_cast<std::size_t>(got);
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return std::strerror(errno);
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        if (const int error = WriteAll(fd, reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got)))
+            return std::strerror(error);
     }
 }
 
@@ -251,7 +230,7 @@ zip_int64_t ChooseEntry(
         if ((info.valid & ZIP_STAT_NAME) == 0)
             continue;
         const std::string name = info.name;
-        if (IsFolderEntry(name) || BareName(name) != entry_name)
+        if (IsFolderEntry(name) || text::BareEntryName(name) != entry_name)
             continue;
         if (!crc32 || ((info.valid & ZIP_STAT_CRC) != 0 && info.crc == *crc32))
             return index;

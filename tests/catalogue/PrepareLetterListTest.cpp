@@ -1,12 +1,9 @@
 #include "catalogue/PrepareLetterList.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::TempFolder;
 using testing_support::TestForm;
-using testing_support::WriteFile;
 
 namespace {
 
@@ -50,9 +47,8 @@ TEST(PrepareLetterListTest, MergesTicksAndCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        WriteFile(folder.Path() + "zarvo.dat", DATABASE);
-        TestForm test(folder.Path());
+        TestForm test;
+        test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat", DATABASE);
         test.OpenStores();
         for (const std::string& key : c.keys)
             test.lists[c.page].Add(key);
@@ -66,13 +62,12 @@ TEST(PrepareLetterListTest, MergesTicksAndCounts)
 
 TEST(PrepareLetterListTest, FillAndPrepareAllCountsEveryListAndKeepsAMissingRomsCountEmpty)
 {
-    TempFolder folder;
-    WriteFile(folder.Path() + "zarvo.dat",
+    TestForm test;
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat",
         "[A]\r\nAmber=111111110100004\r\n[#]\r\n10 Great Games=BBBBBBBB0102CCCCCCCC010200002\r\n");
-    WriteFile(folder.Path() + "zarvo.sav",
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.sav",
         "[A]\r\nAmber=/a.adf\r\nAmiga=/b.adf\r\nAtom=/c.adf\r\n\r\n"
         "[#]\r\n10 Great Games1=x.adf*/g.zip\r\n10 Great Games2=/g2.adf\r\n\r\n[!]\r\n!Bang=/d.adf\r\n");
-    TestForm test(folder.Path());
     test.OpenStores();
 
     catalogue::FillLetterLists(test.form);
@@ -85,9 +80,8 @@ TEST(PrepareLetterListTest, FillAndPrepareAllCountsEveryListAndKeepsAMissingRoms
 
 TEST(PrepareLetterListTest, AConfigNumberThatIsNoNumberLeavesTheGameUntickedAndIsReported)
 {
-    TempFolder folder;
-    WriteFile(folder.Path() + "zarvo.dat", DATABASE);
-    TestForm test(folder.Path());
+    TestForm test;
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat", DATABASE);
     test.OpenStores();
     for (const char* key : { "Blitz", "Brain1", "Brain2", "Bzz" })
         test.lists[2].Add(key);
@@ -95,10 +89,10 @@ TEST(PrepareLetterListTest, AConfigNumberThatIsNoNumberLeavesTheGameUntickedAndI
     const std::vector<std::string> problems = catalogue::PrepareLetterList(test.form, test.lists[2], "B");
 
     EXPECT_EQ(test.ListTexts(2), (std::vector<std::string> { "Blitz", "Brain", "Bzz" }));
+    const std::string head
+        = "The game database \"" + std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat\" gives the game ";
     const std::string tail = "which is not a number: the game stays unticked and cannot be started.";
     EXPECT_EQ(problems,
-        (std::vector<std::string> { "The game database \"" + folder.Path()
-                + "zarvo.dat\" gives the game \"Blitz\" the configuration number \"0X\", " + tail,
-            "The game database \"" + folder.Path()
-                + "zarvo.dat\" gives the game \"Brain\" the configuration number \"0X\", " + tail }));
+        (std::vector<std::string> { head + "\"Blitz\" the configuration number \"0X\", " + tail,
+            head + "\"Brain\" the configuration number \"0X\", " + tail }));
 }

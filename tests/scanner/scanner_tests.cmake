@@ -1,9 +1,0 @@
-zarvo_add_tests(scanner_tests
-    ${CMAKE_CURRENT_LIST_DIR}/Crc32Test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FileCrc32Test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FindFilesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MatchDiskCrcTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/LibzipReaderTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ScanDriverTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ZipFixture.cpp
-    ${CMAKE_SOURCE_DIR}/bench/TosecDatabase.cpp)
