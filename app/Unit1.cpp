@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -128,6 +129,23 @@ QLabel* SizedLabel(QWidget* parent, const char* name, const QString& text, int l
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+/// The design's width was drawn for a narrower face than the one installed here:
+/// an editable combo box is widened to the right, within its group box, as far
+/// as its edit field needs to show the whole text.
+void WidenToShowWholeText(QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    option.frame = combo->hasFrame();
+    const QRect field
+        = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    // A line edit keeps 2 pixels free on either side of its text.
+    const int needed = combo->fontMetrics().horizontalAdvance(combo->currentText()) + 2 * 2;
+    if (needed > field.width())
+        combo->resize(combo->width() + needed - field.width(), combo->height());
 }
 
 } // namespace
@@ -259,6 +277,7 @@ void TForm1::BuildGroupBoxes()
     combo->setEditText(QStringLiteral("Automatic (Keys & Mouse)"));
     combo->lineEdit()->setCursorPosition(0);
     combo->setEnabled(false);
+    WidenToShowWholeText(combo);
     auto* label6 = SizedLabel(group3, "Label6", QStringLiteral("WinUAE Version"), 8, 72);
     label6->setFont(Bold(font()));
     label6->adjustSize();

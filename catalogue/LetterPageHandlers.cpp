@@ -1,6 +1,7 @@
 #include "catalogue/LetterPageHandlers.h"
 
 #include "data/GameEntry.h"
+#include "form/RequireOpenStores.h"
 #include "launcher/LaunchDriver.h"
 
 namespace catalogue {
@@ -24,6 +25,7 @@ void ShowScreenshot(
     const int selected = list.SelectedIndex();
     if (selected < 0)
         return;
+    RequireOpenStores(form);
     const std::string entry = form.state.game_db->ReadValue(section_letter, list.Text(selected), "0");
     const std::string path = form.state.app_dir + "pic/" + data::PictureId(entry) + ".jpg";
     if (form.services.files->IsFile(path))

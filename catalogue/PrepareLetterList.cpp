@@ -2,6 +2,9 @@
 
 #include "data/GameEntry.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace catalogue {
 namespace {
 
@@ -37,27 +40,42 @@ std::string SummaryLine(int listed_games, const std::string& supported_games)
         + " supportet games (if a game checked = you can play it) !";
 }
 
-void PrepareLetterList(Form& form, platform::CheckListBox& list, const std::string& section_letter)
+std::vector<std::string> PrepareLetterList(Form& form, platform::CheckListBox& list, const std::string& section_letter)
 {
     const data::IniStore& game_db = *form.state.game_db;
+    std::vector<std::string> problems;
     for (int index = list.Count() - 1; index >= 0; --index) {
         const KeyLookup lookup = LookUpKey(game_db, section_letter, list.Text(index));
         const int disks = data::DiskCount(lookup.entry);
-        if (disks > 0 && data::ParseDecimal(data::ConfigNumber(lookup.entry)) > 0)
-            list.SetChecked(index, true);
-        if (disks < 2 || lookup.disk == 0 || lookup.disk > disks)
-            continue;
-        if (lookup.disk == disks)
-            list.SetText(index, lookup.name);
-        else
+        // A disk key of a multi-disk game before its last disk gives way to it.
+        const bool removed = disks >= 2 && lookup.disk != 0 && lookup.disk < disks;
+        if (disks > 0) {
+            // One bad line must not stop the preparation: the game stays
+            // unticked, and the lists, the summary and every other game go on.
+            const std::string number = data::ConfigNumber(lookup.entry);
+            try {
+                if (data::ParseDecimal(number) > 0)
+                    list.SetChecked(index, true);
+            } catch (const std::invalid_argument&) {
+                if (!removed)
+                    problems.push_back("The game database \"" + game_db.Path() + "\" gives the game \"" + lookup.name
+                        + "\" the configuration number \"" + number
+                        + "\", which is not a number: the game stays unticked and cannot be started.");
+            }
+        }
+        if (removed)
             list.Delete(index);
+        else if (disks >= 2 && lookup.disk == disks)
+            list.SetText(index, lookup.name);
     }
+    std::reverse(problems.begin(), problems.end()); // in the list's order
 
     int listed = 0;
     for (const LetterPageControls& page : form.controls.pages)
         listed += page.list->Count();
     const std::string supported = game_db.ReadValue("ROMS", "ROMS", "");
     form.controls.label1->SetText(SummaryLine(listed, supported));
+    return problems;
 }
 
 void FillLetterLists(Form& form)
@@ -74,8 +92,14 @@ void FillLetterLists(Form& form)
 
 void PrepareAllLetterLists(Form& form)
 {
-    for (const char* section : PREPARE_ORDER)
-        PrepareLetterList(form, *form.controls.pages[PageOfSection(section)].list, section);
+    std::string problems;
+    for (const char* section : PREPARE_ORDER) {
+        for (const std::string& problem :
+            PrepareLetterList(form, *form.controls.pages[PageOfSection(section)].list, section))
+            problems += (problems.empty() ? "" : "\r") + problem;
+    }
+    if (!problems.empty())
+        form.services.dialogs->ShowError(problems);
 }
 
 } // namespace catalogue

@@ -25,6 +25,22 @@ std::string ConfigNumber(const std::string& entry)
     return entry.size() > 8 ? entry.substr(8, 2) : std::string();
 }
 
+std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk)
+{
+    if (disk < 1 || disk > DiskCount(entry))
+        return std::nullopt;
+    std::uint32_t crc = 0;
+    for (const char digit : entry.substr(static_cast<std::size_t>(12 * (disk - 1)), 8)) {
+        if (digit >= '0' && digit <= '9')
+            crc = crc << 4 | static_cast<std::uint32_t>(digit - '0');
+        else if (digit >= 'A' && digit <= 'F')
+            crc = crc << 4 | static_cast<std::uint32_t>(digit - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    return crc;
+}
+
 std::string PictureId(const std::string& entry)
 {
     return entry.size() <= 5 ? entry : entry.substr(entry.size() - 5);

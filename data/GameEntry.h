@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ int DiskCount(const std::string& entry);
 /// Characters 9 and 10 of an entry: its configuration number; fewer or none when
 /// the entry is shorter.
 std::string ConfigNumber(const std::string& entry);
+
+/// The CRC-32 in the CRC field of disk `disk` (1 to 4); nothing when the entry
+/// has no such disk or the field is not 8 upper-case hexadecimal digits.
+std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk);
 
 /// The picture id: the last five characters, or the whole entry when shorter.
 std::string PictureId(const std::string& entry);

@@ -1,11 +1,14 @@
 #include "launcher/LaunchDriver.h"
 
 #include "data/GameEntry.h"
+#include "form/RequireOpenStores.h"
 #include "launcher/StartEmulator.h"
 #include "launcher/WriteEmulatorConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace launcher {
 namespace {
@@ -20,6 +23,7 @@ bool IsResolved(platform::FileSystem& files, const std::string& value)
 
 /// The disks, drive count and configuration number of one attempt.
 struct ResolvedGame {
+    std::string entry; ///< the game's entry in the database
     DiskPaths disks;
     /// The archive of each disk that lies zipped, for the disks the game uses.
     std::array<std::optional<data::ArchiveReference>, 4> archives;
@@ -33,9 +37,9 @@ void ResolveSelectedGame(
 {
     catalogue::FormState& state = form.state;
     platform::FileSystem& files = *form.services.files;
-    if (!state.game_db || !state.collection)
-        throw std::logic_error("The game database and the collection file are not open; restart the program.");
-    const std::string entry = state.game_db->ReadValue(section_letter, game_name, "0");
+    catalogue::RequireOpenStores(form);
+    game.entry = state.game_db->ReadValue(section_letter, game_name, "0");
+    const std::string& entry = game.entry;
 
     game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");
     if (!IsResolved(files, game.disks[0]))
@@ -60,6 +64,7 @@ void ExtractZippedDisks(
     catalogue::Form& form, const std::string& game_name, ResolvedGame& game, platform::Label& status)
 {
     const std::string scratch_folder = form.state.app_dir + "ziptmp/";
+    std::vector<std::string> target_names; ///< the files this attempt extracted
     for (std::size_t disk = 0; disk < 4; ++disk) {
         const std::optional<data::ArchiveReference>& reference = game.archives[disk];
         if (!reference)
@@ -75,11 +80,20 @@ void ExtractZippedDisks(
             status.SetText("Status: no config availible !");
             continue;
         }
-        const std::string problem
-            = form.services.zip->ExtractEntry(reference->archive_path, reference->entry_name, scratch_folder);
+        // An archive can hold several entries of one bare name (disk1/game.adf,
+        // disk2/game.adf): the disk's CRC-32 in the game's entry picks the right
+        // one, and a name already taken by an earlier disk gets a prefix, so
+        // that each drive gets its own disk.
+        const int drive = static_cast<int>(disk) + 1;
+        std::string target_name = reference->entry_name;
+        while (std::find(target_names.begin(), target_names.end(), target_name) != target_names.end())
+            target_name = std::to_string(drive) + "_" + target_name;
+        target_names.push_back(target_name);
+        const std::string problem = form.services.zip->Extract({ reference->archive_path, reference->entry_name,
+            data::DiskCrc(game.entry, drive), scratch_folder, target_name });
         if (!problem.empty())
             form.services.dialogs->ShowMessage(problem);
-        game.disks[disk] = scratch_folder + reference->entry_name;
+        game.disks[disk] = scratch_folder + target_name;
     }
 }
 

@@ -18,8 +18,9 @@ public:
     /// A modal information box with exactly the buttons Abort and Ignore; the
     /// answer is not reported.
     virtual void ShowInformationAbortIgnore(const std::string& text) = 0;
-    /// The folder-choice dialog with an instruction text; the chosen folder's
-    /// path, or nothing when the user cancelled.
+    /// The folder-choice dialog with an instruction text, opened at the top of the
+    /// folder tree with nothing chosen; the chosen folder's path, or nothing when
+    /// the user cancelled or chose nothing.
     virtual std::optional<std::string> ChooseFolder(const std::string& instruction) = 0;
     virtual void SetBusyCursor(bool busy) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,23 @@ struct ZipDirectory {
     std::string error; ///< empty when the whole directory was read
 };
 
+/// An entry is refused when its declared or actual size is above this: 64 MiB,
+/// 35 times a high-density floppy image (1,802,240 bytes) and far above any
+/// image format that a game database lists, while a damaged or hostile archive
+/// can fill no more than that of the scratch folder before it is stopped.
+inline constexpr std::uint64_t MAX_EXTRACTED_SIZE = 64ull * 1024 * 1024;
+
+/// Which entry of an archive to extract, and where to.
+struct ZipExtraction {
+    std::string archive_path;
+    std::string entry_name; ///< the bare file name (the text after the last "/", "\" or ":")
+    /// Of several entries with that bare name, the one whose directory CRC-32 is
+    /// this; the first entry of the name when none is, or when it is not given.
+    std::optional<std::uint32_t> crc32;
+    std::string target_folder; ///< ending in "/"
+    std::string target_name; ///< the file written in `target_folder`; `entry_name` when empty
+};
+
 /// Reads zip archives: directories without inflating, and single entries.
 class ZipReader {
 public:
@@ -26,14 +44,20 @@ public:
 
     /// The directory of the archive at `archive_path`; never throws.
     virtual ZipDirectory ReadDirectory(const std::string& archive_path) = 0;
-    /// Extracts the entry whose bare file name (the text after its last "/", "\"
-    /// or ":") equals `entry_name` into `target_folder` (ending in "/") under that
-    /// bare name, replacing an older file. Returns an empty text on success, else
-    /// a message naming the archive and the reason; never writes outside
-    /// `target_folder`.
-    virtual std::string ExtractEntry(
+    /// Extracts the chosen entry into `target_folder` under `target_name`,
+    /// replacing an older file. The copy is checked against the entry's CRC-32
+    /// and MAX_EXTRACTED_SIZE as it is written; a failed extraction leaves no
+    /// file behind and the older file as it was. Returns an empty text on
+    /// success, else a message naming the entry, the archive and the reason;
+    /// never writes outside `target_folder`.
+    virtual std::string Extract(const ZipExtraction& extraction) = 0;
+
+    /// Extract() of the first entry with the bare name `entry_name`, under that name.
+    std::string ExtractEntry(
         const std::string& archive_path, const std::string& entry_name, const std::string& target_folder)
-        = 0;
+    {
+        return Extract({ archive_path, entry_name, std::nullopt, target_folder, {} });
+    }
 };
 
 } // namespace platform

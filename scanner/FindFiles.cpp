@@ -4,6 +4,7 @@
 #include "text/AsciiText.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace scanner {
 namespace {
@@ -21,10 +22,13 @@ public:
     void Walk(const std::string& folder, bool reached_by_link)
     {
         const std::string identity = m_files.FolderIdentity(folder);
-        // Without an identity a cycle through a link could not be seen.
+        // Without an identity a second way into the folder could not be seen.
         if (identity.empty() && reached_by_link)
             return;
-        if (!identity.empty() && std::find(m_path.begin(), m_path.end(), identity) != m_path.end())
+        // Each real folder once: links leading back (a cycle) or to a folder
+        // already walked by another way would repeat its files, and chains of
+        // folders linked twice over would take exponential time.
+        if (!identity.empty() && !m_entered.insert(identity).second)
             return;
 
         const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
@@ -32,20 +36,18 @@ public:
             if (!entry.is_folder && !text::HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
                 m_found(folder + entry.name);
         }
-        m_path.push_back(identity);
         for (const platform::FolderEntry& entry : entries) {
             if (entry.is_folder && !entry.name.empty() && entry.name.front() != '.'
                 && !text::HoldsLineBreak(entry.name))
                 Walk(folder + entry.name + "/", entry.is_link);
         }
-        m_path.pop_back();
     }
 
 private:
     platform::FileSystem& m_files;
     const std::string& m_mask;
     const std::function<void(const std::string&)>& m_found;
-    std::vector<std::string> m_path; ///< identities of the folders being walked
+    std::unordered_set<std::string> m_entered; ///< identities of the folders walked so far
 };
 
 } // namespace

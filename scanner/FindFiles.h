@@ -12,8 +12,9 @@ namespace scanner {
 /// "/") depth first and calls `found` with folder + name for every file whose
 /// name matches the mask (the rest of the pattern): a folder's files in listing
 /// order, then its sub-folders one after the other. Folders whose names begin with
-/// "." are not entered; links to folders are followed unless they lead back into
-/// a folder on the current path. Names holding CR or LF are skipped. A folder that
+/// "." are not entered; links to folders are followed, but each real folder
+/// (device and inode) is entered once per call, by the first way that reaches
+/// it. Names holding CR or LF are skipped. A folder that
 /// cannot be listed contributes nothing. Never throws for the file system.
 void FindFiles(
     platform::FileSystem& files, const std::string& pattern, const std::function<void(const std::string& path)>& found);

@@ -2,8 +2,10 @@
 
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
+#include "form/RequireOpenStores.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
+#include "text/AsciiText.h"
 
 namespace scanner {
 namespace {
@@ -45,6 +47,7 @@ void Button1Click(catalogue::Form& form)
     catalogue::FormState& state = form.state;
     if (state.stop_requested || state.closed)
         return;
+    catalogue::RequireOpenStores(form);
     // The window refuses to close while the scan runs.
     platform::Dialogs& dialogs = *form.services.dialogs;
 
@@ -52,6 +55,13 @@ void Button1Click(catalogue::Form& form)
     const std::optional<std::string> folder = dialogs.ChooseFolder("choose a Directory !");
     if (!folder || folder->empty()) {
         dialogs.ShowMessage("Scan abortet");
+        return;
+    }
+    // The path goes into every collection line: a line break would add lines,
+    // sections and games of its own to the file.
+    if (text::HoldsLineBreak(*folder)) {
+        dialogs.ShowMessage("The chosen folder \"" + *folder
+            + "\" holds a line break in its path, which cannot stand in the collection file. Scan abortet");
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
 #include "platform/FileNameMask.h"
+#include "platform/IoError.h"
 #include "startup/EmulatorCheck.h"
 
 namespace app {
@@ -13,6 +14,31 @@ void CreateMissingFolder(platform::FileSystem& files, const std::string& path)
 {
     if (!files.IsFolder(path))
         files.CreateFolder(path);
+}
+
+// How a user gets a game database: the importer installed beside the program.
+constexpr const char* HOW_TO_GET_A_DATABASE
+    = "from the TOSEC DAT files of your disks with the program zarvo-dat beside "
+      "this one (zarvo-dat import DAT-FILE...), then restart the program.";
+
+/// Opens the game database. Without it nothing can be recognised, ticked or
+/// started and the lists would only show raw keys, so a missing file is named
+/// in an error box and an unreadable one in the error, each with the way to get one.
+std::unique_ptr<data::IniStore> OpenGameDatabase(catalogue::Form& form)
+{
+    const std::string path = form.state.app_dir + data::GAME_DATABASE_FILE;
+    const bool missing = !form.services.files->IsFile(path) && !form.services.files->IsFolder(path);
+    std::unique_ptr<data::IniStore> game_db;
+    try {
+        game_db = std::make_unique<data::IniStore>(*form.services.files, path);
+    } catch (const platform::IoError& error) {
+        throw platform::IoError(std::string(error.what())
+            + ". Replace it with a readable game database, for example one built " + HOW_TO_GET_A_DATABASE);
+    }
+    if (missing)
+        form.services.dialogs->ShowError("The game database \"" + path
+            + "\" is missing, so no game can be recognised, ticked or started. Build one " + HOW_TO_GET_A_DATABASE);
+    return game_db;
 }
 
 } // namespace
@@ -39,7 +65,7 @@ void FormActivate(catalogue::Form& form)
 
     const std::string& app_dir = state.app_dir;
     platform::FileSystem& files = *form.services.files;
-    state.game_db = std::make_unique<data::IniStore>(files, app_dir + data::GAME_DATABASE_FILE);
+    state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
     CreateMissingFolder(files, app_dir + "ziptmp");
     CreateMissingFolder(files, app_dir + "pic");

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <isa-l/crc.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +17,9 @@
 
 namespace platform::linux_desktop {
 namespace {
+
+const std::string TOO_LARGE = "the entry holds more than " + std::to_string(MAX_EXTRACTED_SIZE >> 20)
+    + " MiB, far more than any floppy disk image";
 
 // libzip reads the last 64 KiB and a little more to find the central directory.
 constexpr zip_uint64_t TAIL_SIZE = 65536 + 1024;
@@ -184,19 +189,60 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-/// Writes the whole entry to `fd`; an empty text on success, else the reason.
-std::string CopyEntry(zip_file_t* entry, int fd)
+/// Writes the whole entry to `fd` and checks what was written: its size against
+/// MAX_EXTRACTED_SIZE as it grows, and its CRC-32 against `expected_crc` at the
+/// end (libzip leaves that check out for some entries, empty ones among them).
+/// An empty text on success, else the reason.
+std::string CopyEntry(zip_file_t* entry, int fd, std::uint32_t expected_crc)
 {
-    std::vector<char> buffer(65536);
+    std::vector<unsigned char> buffer(65536);
+    std::uint64_t total = 0;
+    std::uint32_t crc = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry, buffer.data(), buffer.size());
         if (got < 0)
             return zip_error_strerror(zip_file_get_error(entry));
         if (got == 0)
-            return {};
-        if (const int error = WriteAll(fd, buffer.data(), static_cast<std::size_t>(got)))
+            return crc == expected_crc ? std::string() : ReasonOfCode(ZIP_ER_CRC);
+        total += static_cast<std::uint64_t>(got);
+        if (total > MAX_EXTRACTED_SIZE)
+            return TOO_LARGE;
+        crc = crc32_gzip_refl(crc, buffer.data(), static_cast<std::uint64_t>(got));
+        if (const int error = WriteAll(fd, reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got)))
             return std::strerror(error);
     }
+}
+
+/// The index of the entry to extract: of the file entries whose bare name is
+/// `entry_name`, the first whose CRC-32 is `crc32`, else the first of them; -1
+/// when there is none, with `reason` set when the directory cannot be read.
+zip_int64_t ChooseEntry(
+    zip_t* archive, const std::string& entry_name, std::optional<std::uint32_t> crc32, std::string& reason)
+{
+    zip_int64_t first = -1;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t info;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &info) != 0) {
+            reason = zip_error_strerror(zip_get_error(archive));
+            return -1;
+        }
+        if ((info.valid & ZIP_STAT_NAME) == 0)
+            continue;
+        const std::string name = info.name;
+        if (IsFolderEntry(name) || text::BareEntryName(name) != entry_name)
+            continue;
+        if (!crc32 || ((info.valid & ZIP_STAT_CRC) != 0 && info.crc == *crc32))
+            return index;
+        if (first < 0)
+            first = index;
+    }
+    return first;
+}
+
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 } // namespace
@@ -237,11 +283,16 @@ ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
     return directory;
 }
 
-std::string LibzipReader::ExtractEntry(
-    const std::string& archive_path, const std::string& entry_name, const std::string& target_folder)
+std::string LibzipReader::Extract(const ZipExtraction& extraction)
 {
+    const std::string& entry_name = extraction.entry_name;
+    const std::string& archive_path = extraction.archive_path;
+    const std::string target_name = extraction.target_name.empty() ? entry_name : extraction.target_name;
     const std::string failure = "Cannot extract \"" + entry_name + "\" from the zip archive \"" + archive_path + "\": ";
-    if (entry_name.empty() || entry_name == "." || entry_name == "..")
+    // A bare name holds no separator, so an entry name with one matches nothing;
+    // the target is always a file directly inside the target folder.
+    if (entry_name.empty() || entry_name == "." || entry_name == ".."
+        || (!extraction.target_name.empty() && !IsPlainFileName(target_name)))
         return failure + "not a file name";
 
     ArchiveFile file;
@@ -253,26 +304,22 @@ std::string LibzipReader::ExtractEntry(
     if (!archive)
         return failure + reason;
 
-    // The bare name can hold no separator, so the target is always a file
-    // directly inside target_folder, whatever names the archive holds.
-    zip_int64_t found = -1;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t index = 0; index < count && found < 0; ++index) {
-        const char* raw_name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
-        if (raw_name == nullptr)
-            return failure + zip_error_strerror(zip_get_error(archive.get()));
-        const std::string name = raw_name;
-        if (!IsFolderEntry(name) && text::BareEntryName(name) == entry_name)
-            found = index;
-    }
+    const zip_int64_t found = ChooseEntry(archive.get(), entry_name, extraction.crc32, reason);
     if (found < 0)
-        return failure + ReasonOfCode(ZIP_ER_NOENT);
+        return failure + (reason.empty() ? ReasonOfCode(ZIP_ER_NOENT) : reason);
+    zip_stat_t info;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(found), 0, &info) != 0)
+        return failure + zip_error_strerror(zip_get_error(archive.get()));
+    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > MAX_EXTRACTED_SIZE)
+        return failure + TOO_LARGE;
+    if ((info.valid & ZIP_STAT_CRC) == 0)
+        return failure + ReasonOfCode(ZIP_ER_INCONS);
 
     const EntryStream entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(found), 0));
     if (!entry)
         return failure + zip_error_strerror(zip_get_error(archive.get()));
 
-    std::string folder = target_folder;
+    std::string folder = extraction.target_folder;
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     std::string temp_path = folder + ".zarvo-extract-XXXXXX";
@@ -280,10 +327,10 @@ std::string LibzipReader::ExtractEntry(
     if (fd < 0)
         return failure + std::strerror(errno);
     ::fchmod(fd, NewFileMode());
-    reason = CopyEntry(entry.get(), fd);
+    reason = CopyEntry(entry.get(), fd, info.crc);
     if (::close(fd) != 0 && reason.empty())
         reason = std::strerror(errno);
-    if (reason.empty() && ::rename(temp_path.c_str(), (folder + entry_name).c_str()) != 0)
+    if (reason.empty() && ::rename(temp_path.c_str(), (folder + target_name).c_str()) != 0)
         reason = std::strerror(errno);
     if (!reason.empty()) {
         ::unlink(temp_path.c_str());

@@ -14,9 +14,9 @@ public:
     /// "Cannot read the zip archive "<path>": <libzip's reason>".
     ZipDirectory ReadDirectory(const std::string& archive_path) override;
     /// Failures give "Cannot extract "<entry>" from the zip archive "<path>": <reason>".
-    /// A name that is empty, "." or ".." is refused.
-    std::string ExtractEntry(
-        const std::string& archive_path, const std::string& entry_name, const std::string& target_folder) override;
+    /// An entry name that is empty, "." or "..", and such a target name or one
+    /// holding a "/", are refused.
+    std::string Extract(const ZipExtraction& extraction) override;
 };
 
 } // namespace platform::linux_desktop

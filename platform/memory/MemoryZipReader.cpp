@@ -8,16 +8,16 @@ ZipDirectory MemoryZipReader::ReadDirectory(const std::string& archive_path)
     return found == directories.end() ? ZipDirectory {} : found->second;
 }
 
-std::string MemoryZipReader::ExtractEntry(
-    const std::string& archive_path, const std::string& entry_name, const std::string& target_folder)
+std::string MemoryZipReader::Extract(const ZipExtraction& extraction)
 {
-    extractions.push_back({ archive_path, entry_name, target_folder });
+    extractions.push_back(extraction);
     if (on_extract)
         on_extract();
-    const auto problem = problems.find(archive_path);
+    const auto problem = problems.find(extraction.archive_path);
     if (problem != problems.end())
         return problem->second;
-    m_files.ReplaceFile(target_folder + entry_name, "disk from " + archive_path);
+    const std::string& name = extraction.target_name.empty() ? extraction.entry_name : extraction.target_name;
+    m_files.ReplaceFile(extraction.target_folder + name, "disk from " + extraction.archive_path);
     return {};
 }
 

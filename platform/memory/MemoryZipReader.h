@@ -15,12 +15,6 @@ namespace platform::memory {
 /// given; archives listed in `problems` extract nothing and answer with their text.
 class MemoryZipReader : public ZipReader {
 public:
-    struct Extraction {
-        std::string archive_path;
-        std::string entry_name;
-        std::string target_folder;
-    };
-
     explicit MemoryZipReader(FileSystem& files)
         : m_files(files)
     {
@@ -28,12 +22,12 @@ public:
 
     /// The directory set for `archive_path`; an empty one for any other.
     ZipDirectory ReadDirectory(const std::string& archive_path) override;
-    /// Writes "disk from " + `archive_path` to `target_folder` + `entry_name`.
-    std::string ExtractEntry(
-        const std::string& archive_path, const std::string& entry_name, const std::string& target_folder) override;
+    /// Writes "disk from " + the archive path to the target folder + the target
+    /// name (the entry name when none is given).
+    std::string Extract(const ZipExtraction& extraction) override;
 
     std::map<std::string, ZipDirectory> directories;
-    std::vector<Extraction> extractions;
+    std::vector<ZipExtraction> extractions;
     std::map<std::string, std::string> problems;
     std::function<void()> on_extract; ///< e.g. a request arriving meanwhile
 

@@ -3,6 +3,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -37,9 +38,19 @@ void QtDialogs::ShowInformationAbortIgnore(const std::string& text)
 
 std::optional<std::string> QtDialogs::ChooseFolder(const std::string& instruction)
 {
-    const QString folder
-        = QFileDialog::getExistingDirectory(m_owner, ToQString(instruction), QString(), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
+    // At the top of the folder tree, with nothing chosen: never at the working
+    // folder, which a hasty "Choose" would scan after the old collection has
+    // been deleted.
+    const QString top = QDir::rootPath();
+    QFileDialog dialog(m_owner, ToQString(instruction), top);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    // "Choose" on the untouched dialog answers with the folder it opened at:
+    // nothing was chosen.
+    const QString folder = QDir::cleanPath(dialog.selectedFiles().front());
+    if (folder.isEmpty() || folder == top)
         return std::nullopt;
     return PathFromQString(folder);
 }

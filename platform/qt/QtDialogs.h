@@ -19,8 +19,9 @@ public:
     /// Shown without an owner, so that it appears also while the main window is
     /// minimised.
     void ShowInformationAbortIgnore(const std::string& text) override;
-    /// The chosen folder's path as the file system's bytes, without a trailing "/"
-    /// (except for the root folder itself).
+    /// Opens at the root folder with nothing selected. The chosen folder's path as
+    /// the file system's bytes, without a trailing "/"; nothing when the user
+    /// cancelled or chose nothing ("Choose" at once, which gives the root folder).
     std::optional<std::string> ChooseFolder(const std::string& instruction) override;
     void SetBusyCursor(bool busy) override;
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -53,6 +54,8 @@ struct WindowFixture {
     WindowFixture()
         : form((testing_support::TestApplication(), folder.Path()))
     {
+        // A start-up without a game database would stop at its error box.
+        WriteFile(folder.Path() + "zarvo.dat", "[ROMS]\r\nROMS=0\r\n");
     }
 
     QTabWidget* Tabs() const { return form.findChild<QTabWidget*>(QStringLiteral("Tabelle")); }
@@ -94,7 +97,6 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
         { "RadioButton2", "GroupBox2", { 8, 32, 177, 17 }, "Start Game in FullScreen Mode" },
         { "RadioButton3", "GroupBox2", { 8, 64, 113, 17 }, "Normal Audio" },
         { "RadioButton4", "GroupBox2", { 8, 80, 113, 17 }, "Disable Audio" },
-        { "ComboBox1", "GroupBox3", { 8, 24, 145, 21 }, "Automatic (Keys & Mouse)" },
     };
     for (const Control& control : controls) {
         SCOPED_TRACE(control.name);
@@ -171,6 +173,32 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
     auto* image000 = Find<QLabel>(form, "Image000");
     EXPECT_EQ(image000->parentWidget(), tabs->widget(HIDDEN_PAGE));
     EXPECT_EQ(image000->pixmap().size(), QSize(224, 179));
+}
+
+TEST(Unit1Test, TheDisabledComboBoxShowsItsWholeText)
+{
+    testing_support::TestApplication();
+    const QString program_style = QApplication::style()->name();
+    for (const char* style : { "Windows", "Fusion" }) {
+        SCOPED_TRACE(style);
+        QApplication::setStyle(QString::fromLatin1(style));
+        WindowFixture fixture;
+        fixture.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.form));
+        auto* combo = Find<QComboBox>(fixture.form, "ComboBox1");
+        const QLineEdit* edit = combo->lineEdit();
+
+        EXPECT_EQ(edit->text(), QStringLiteral("Automatic (Keys & Mouse)"));
+        EXPECT_FALSE(combo->isEnabled());
+        // A line edit keeps 2 pixels free on either side of its text.
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 4, edit->contentsRect().width());
+        EXPECT_EQ(combo->pos(), QPoint(8, 24));
+        EXPECT_EQ(combo->height(), 21);
+        EXPECT_GE(combo->width(), 145);
+        EXPECT_LE(combo->geometry().right(), Find(fixture.form, "GroupBox3")->contentsRect().right() - 8)
+            << "inside its group box, with the margin of its left side";
+    }
+    QApplication::setStyle(program_style);
 }
 
 TEST(Unit1Test, HiddenPageCannotBeReached)

@@ -19,6 +19,7 @@ const char* const DATABASE = "[#]\r\n"
                              "Aztec=DDDDDDDD0500007\r\n"
                              "[B]\r\n"
                              "Blitz=EEEEEEEE0X00008\r\n" // config not a number
+                             "Brain=FFFFFFFF0X02EEEEEEEE0X0200009\r\n" // two disks, config not a number
                              "[ROMS]\r\n"
                              "ROMS=1234\r\n";
 
@@ -77,11 +78,21 @@ TEST(PrepareLetterListTest, FillAndPrepareAllCountsEveryListAndKeepsAMissingRoms
     EXPECT_EQ(test.label1.Text(), "YOU have 4 of  supportet games (if a game checked = you can play it) !");
 }
 
-TEST(PrepareLetterListTest, ConfigNumberThatIsNoNumberRaisesAnError)
+TEST(PrepareLetterListTest, AConfigNumberThatIsNoNumberLeavesTheGameUntickedAndIsReported)
 {
     TestForm test;
     test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat", DATABASE);
     test.OpenStores();
-    test.lists[2].Add("Blitz");
-    EXPECT_THROW(catalogue::PrepareLetterList(test.form, test.lists[2], "B"), std::invalid_argument);
+    for (const char* key : { "Blitz", "Brain1", "Brain2", "Bzz" })
+        test.lists[2].Add(key);
+
+    const std::vector<std::string> problems = catalogue::PrepareLetterList(test.form, test.lists[2], "B");
+
+    EXPECT_EQ(test.ListTexts(2), (std::vector<std::string> { "Blitz", "Brain", "Bzz" }));
+    const std::string head
+        = "The game database \"" + std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat\" gives the game ";
+    const std::string tail = "which is not a number: the game stays unticked and cannot be started.";
+    EXPECT_EQ(problems,
+        (std::vector<std::string> { head + "\"Blitz\" the configuration number \"0X\", " + tail,
+            head + "\"Brain\" the configuration number \"0X\", " + tail }));
 }

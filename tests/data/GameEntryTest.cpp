@@ -30,6 +30,30 @@ TEST(GameEntryTest, FieldsComeFromTheEntryLayout)
     }
 }
 
+TEST(GameEntryTest, DiskCrcReadsTheCrcFieldOfEachDisk)
+{
+    const std::string two = "0123ABCD010289EF4567010200042";
+    struct Case {
+        const char* name;
+        std::string entry;
+        int disk;
+        std::optional<uint32_t> crc;
+    };
+    const Case cases[] = {
+        { "single disk", "0123ABCD0100042", 1, 0x0123ABCDu },
+        { "first of two", two, 1, 0x0123ABCDu },
+        { "second of two", two, 2, 0x89EF4567u },
+        { "beyond the disk count", two, 3, std::nullopt },
+        { "no valid entry", "0", 1, std::nullopt },
+        { "lower-case digits never match a disk", "0123abcd0100042", 1, std::nullopt },
+        { "not hexadecimal", "0123ABCG0100042", 1, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DiskCrc(c.entry, c.disk), c.crc);
+    }
+}
+
 TEST(GameEntryTest, SectionLettersKeysAndArchiveReferences)
 {
     EXPECT_EQ(SectionLetter("1943"), "#");

@@ -1,7 +1,12 @@
 #include "launcher/LaunchDriver.h"
 
 #include "launcher/ConfigTemplate.h"
+#include "platform/linux/LibzipReader.h"
+#include "scanner/Crc32.h"
+#include "scanner/ScanDriver.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +243,47 @@ TEST_F(LaunchDriverTest, ARequestDuringAnAttemptIsIgnored)
     EXPECT_EQ(test_form.shell.opened_files.size(), 1u);
     EXPECT_EQ(ConfigLine(69), "gfx_fullscreen_amiga=true");
     EXPECT_FALSE(form().state.launch_running);
+}
+
+TEST(LaunchDriverScanTest, TwoDisksWithOneBareNameInOneArchiveEachReachTheirOwnDrive)
+{
+    testing_support::TempFolder folder;
+    const std::string app_dir = folder.Path() + "app/";
+    const std::string disks = folder.Path() + "disks/";
+    testing_support::WriteFile(disks + "disk1/game.adf", "first disk of the game");
+    testing_support::WriteFile(disks + "disk2/game.adf", "second disk of the game");
+    ASSERT_EQ(std::system(("cd '" + disks + "' && zip -q -r game.zip disk1 disk2 && rm -r disk1 disk2").c_str()), 0);
+    testing_support::WriteFile(app_dir + "zarvo.dat",
+        "[G]\r\nGame=" + scanner::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
+            + scanner::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
+    testing_support::WriteFile(app_dir + "kick13.rom", "rom");
+    testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
+    testing_support::TestForm test(app_dir);
+    platform::linux_desktop::LibzipReader zip;
+    test.form.services.zip = &zip;
+    test.OpenStores();
+    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+    launcher::BuildConfigTemplate(test.form.state.memo1, test.form.state.memo2);
+    test.dialogs.folder_answers.push_back(disks);
+    scanner::Button1Click(test.form);
+    // The recorded references keep their form: the bare name, "*", the archive.
+    ASSERT_EQ(testing_support::ReadFile(app_dir + "zarvo.sav"),
+        "[G]\r\nGame1=game.adf*" + disks + "game.zip\r\nGame2=game.adf*" + disks + "game.zip\r\n\r\n");
+    std::vector<std::string> floppy_contents;
+    test.shell.on_open_file = [&](const std::string& path) {
+        std::istringstream config(testing_support::ReadFile(path));
+        std::string line;
+        for (int index = 0; std::getline(config, line); ++index) {
+            if (index == 30 || index == 31)
+                floppy_contents.push_back(testing_support::ReadFile(line.substr(8, line.size() - 9)));
+        }
+    };
+    test.lists[PAGE_G].Select(0);
+
+    launcher::LaunchSelectedGame(test.form, "G", test.lists[PAGE_G], test.statuses[PAGE_G]);
+
+    EXPECT_EQ(test.dialogs.messages.size(), 1u) << "only the scan's warning";
+    EXPECT_EQ(floppy_contents, (std::vector<std::string> { "first disk of the game", "second disk of the game" }));
 }
 
 } // namespace

@@ -147,3 +147,41 @@ TEST(FindFilesTest, RealLinkCycleEndsAndEachFileIsFoundOnce)
 
     EXPECT_EQ(found, (Paths { folder.Path() + "top/a.adf", folder.Path() + "top/sub/b.adf" }));
 }
+
+TEST(FindFilesTest, EachRealFolderIsEnteredOnceHoweverManyLinksLeadToIt)
+{
+    // Every folder of the chain holds two links to the next one: no cycle, but
+    // 2^N ways down to the last folder.
+    constexpr int CHAIN = 25;
+    testing_support::TempFolder folder;
+    MemoryFileSystem memory;
+    for (int i = 0; i < CHAIN; ++i) {
+        const std::string here = folder.Path() + "d" + std::to_string(i) + "/";
+        const std::string next = folder.Path() + "d" + std::to_string(i + 1);
+        testing_support::WriteFile(here + "disk" + std::to_string(i) + ".adf", "");
+        memory.AddFile(here + "disk" + std::to_string(i) + ".adf", "");
+        for (const char* link : { "a", "b" }) {
+            ASSERT_EQ(::symlink(next.c_str(), (here + link).c_str()), 0);
+            memory.AddLink(here + link, next);
+        }
+    }
+    testing_support::WriteFile(folder.Path() + "d" + std::to_string(CHAIN) + "/last.adf", "");
+    memory.AddFile(folder.Path() + "d" + std::to_string(CHAIN) + "/last.adf", "");
+    // Which of the two links leads the way depends on the listing order.
+    Paths expected;
+    for (int i = 0; i < CHAIN; ++i)
+        expected.push_back(std::to_string(i) + " links down: disk" + std::to_string(i) + ".adf");
+    expected.push_back(std::to_string(CHAIN) + " links down: last.adf");
+    platform::linux_desktop::PosixFileSystem posix;
+
+    for (platform::FileSystem* files :
+        { static_cast<platform::FileSystem*>(&memory), static_cast<platform::FileSystem*>(&posix) }) {
+        Paths found;
+        scanner::FindFiles(*files, folder.Path() + "d0/*.adf", [&](const std::string& path) {
+            const std::string below = path.substr(folder.Path().size() + 3);
+            const std::size_t name = below.rfind('/') + 1;
+            found.push_back(std::to_string(name / 2) + " links down: " + below.substr(name));
+        });
+        EXPECT_EQ(found, expected);
+    }
+}

@@ -163,6 +163,28 @@ TEST_F(ScanDriverTest, CancelledFolderChoiceChangesNothingButTheGauge)
     ExpectIdleWindow();
 }
 
+TEST_F(ScanDriverTest, AChosenFolderWithALineBreakIsRefusedBeforeAnythingIsDeleted)
+{
+    // Its path would go into every collection line and add lines of its own.
+    for (const char* name : { "root\n[X]\nXploit=evil", "root\r[X]" }) {
+        SCOPED_TRACE(name);
+        const std::string root = trees.Path() + name;
+        WriteFile(root + "/1943.adf", "disk 1943");
+        test.dialogs.messages.clear();
+        test.dialogs.folder_answers.push_back(root);
+
+        scanner::Button1Click(test.form);
+
+        EXPECT_EQ(test.dialogs.messages,
+            Texts { "The chosen folder \"" + root
+                + "\" holds a line break in its path, which cannot stand in the collection file. Scan abortet" });
+        EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION);
+        EXPECT_TRUE(test.form.state.box.empty());
+        EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
+        ExpectIdleWindow();
+    }
+}
+
 TEST_F(ScanDriverTest, FirstScanOfAnEmptyTreeLeavesNoCollectionFile)
 {
     test.dialogs.folder_answers.push_back(trees.Path());

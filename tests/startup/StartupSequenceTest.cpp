@@ -1,5 +1,10 @@
 #include "startup/StartupSequence.h"
 
+#include "catalogue/LetterPageHandlers.h"
+#include "platform/IoError.h"
+#include "scanner/ScanDriver.h"
+#include "startup/Shutdown.h"
+
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
@@ -7,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -15,6 +22,15 @@ using testing_support::WriteFile;
 
 constexpr int PAGE_HASH = 0;
 constexpr int PAGE_A = 1;
+constexpr int PAGE_G = 7;
+
+std::string MissingDatabase(const std::string& app_dir)
+{
+    return "The game database \"" + app_dir
+        + "zarvo.dat\" is missing, so no game can be recognised, ticked or started. Build one from the TOSEC DAT "
+          "files of your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then "
+          "restart the program.";
+}
 
 class StartupSequenceTest : public ::testing::Test {
 protected:
@@ -54,6 +70,7 @@ TEST_F(StartupSequenceTest, AnEmptyProgramFolderGetsItsFoldersAnEmptyCatalogueAn
         EXPECT_EQ(form.lists[page].Count(), 0) << "page " << page;
     EXPECT_EQ(form.label1.Text(), "YOU have 0 of  supportet games (if a game checked = you can play it) !");
     EXPECT_EQ(form.label6.Text(), "WinUAE 0.8.17, Release 3");
+    EXPECT_EQ(form.dialogs.errors, std::vector<std::string> { MissingDatabase(folder.Path()) });
     ASSERT_EQ(state.memo1.size(), 91u);
     EXPECT_EQ(state.memo1.front(), "config_description=Zarvo Config");
     EXPECT_EQ(state.memo2, state.memo1);
@@ -141,21 +158,125 @@ TEST_F(StartupSequenceTest, WithTheEmulatorUnusableTheListsAreFilledButDisabled)
 
 TEST_F(StartupSequenceTest, AnErrorEndsTheSequenceAtItsStep)
 {
-    // "G" is prepared second: "#" is done by then, the template is not built.
-    WriteFile(folder.Path() + "zarvo.dat", "[G]\r\nGorf=11111111x10000A\r\n");
-    WriteFile(folder.Path() + "zarvo.sav", "[#]\r\n1943=/g/1943.adf\r\n[G]\r\nGorf=/g/gorf.adf\r\n");
+    // The collection file is opened third: the database is open by then, the
+    // scratch folder is not emptied and the template is not built.
+    WriteFile(folder.Path() + "zarvo.dat", "[G]\r\nGorf=11111111010000A\r\n");
+    WriteFile(folder.Path() + "zarvo.sav/kept.txt", "x");
     WriteFile(folder.Path() + "ziptmp/old.adf", "x");
 
-    EXPECT_THROW(app::FormActivate(form.form), std::invalid_argument);
+    EXPECT_THROW(app::FormActivate(form.form), platform::IoError);
 
     const catalogue::FormState& state = form.form.state;
-    EXPECT_FALSE(Exists(folder.Path() + "ziptmp/old.adf"));
-    EXPECT_EQ(state.boxcrc.size(), 3u);
-    EXPECT_EQ(form.ListTexts(PAGE_HASH), std::vector<std::string> { "1943" });
+    EXPECT_TRUE(state.game_db && !state.collection);
+    EXPECT_TRUE(Exists(folder.Path() + "ziptmp/old.adf"));
+    EXPECT_TRUE(state.boxcrc.empty());
     EXPECT_TRUE(state.memo1.empty());
 
     EXPECT_NO_THROW(app::FormActivate(form.form));
     EXPECT_TRUE(state.memo1.empty());
+}
+
+TEST_F(StartupSequenceTest, ABadConfigurationNumberIsReportedAndEveryOtherGameStarts)
+{
+    WriteFile(folder.Path() + "zarvo.dat",
+        "[G]\r\nGorf=111111110X0000A\r\nGalaga=22222222010000B\r\n"
+        "Gyruss=33333333x10244444444x1020000C\r\n[ROMS]\r\nROMS=3\r\n");
+    WriteFile(folder.Path() + "zarvo.sav",
+        "[G]\r\nGorf=" + folder.Path() + "gorf.adf\r\nGalaga=" + folder.Path()
+            + "galaga.adf\r\nGyruss1=/g/1.adf\r\nGyruss2=/g/2.adf\r\n");
+    for (const char* file : { "gorf.adf", "galaga.adf", "kick13.rom" })
+        WriteFile(folder.Path() + file, "x");
+
+    ASSERT_NO_THROW(app::FormActivate(form.form));
+
+    const std::string database = folder.Path() + "zarvo.dat";
+    EXPECT_EQ(form.dialogs.errors,
+        std::vector<std::string> { "The game database \"" + database
+            + "\" gives the game \"Gorf\" the configuration number \"0X\", which is not a number: the game stays "
+              "unticked and cannot be started.\r"
+              "The game database \""
+            + database
+            + "\" gives the game \"Gyruss\" the configuration number \"x1\", which is not a number: the game stays "
+              "unticked and cannot be started." });
+    EXPECT_EQ(form.ListTexts(PAGE_G), (std::vector<std::string> { "[x] Galaga", "Gorf", "Gyruss" }));
+    EXPECT_EQ(form.label1.Text(), "YOU have 3 of 3 supportet games (if a game checked = you can play it) !");
+    ASSERT_EQ(form.form.state.memo2.size(), 91u);
+
+    form.lists[PAGE_G].Select(0);
+    catalogue::StartButtonClick(form.form, PAGE_G);
+    EXPECT_EQ(form.shell.opened_files, std::vector<std::string> { folder.Path() + "tmp.uae" });
+    form.lists[PAGE_G].Select(1);
+    catalogue::StartButtonClick(form.form, PAGE_G);
+    EXPECT_EQ(form.shell.opened_files.size(), 1u) << "the bad game is not started";
+}
+
+TEST_F(StartupSequenceTest, AnUnreadableGameDatabaseIsNamedWithTheWayToGetOne)
+{
+    WriteFile(folder.Path() + "zarvo.dat/kept.txt", "x");
+
+    try {
+        app::FormActivate(form.form);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::IoError& error) {
+        EXPECT_EQ(error.what(),
+            "Cannot read \"" + folder.Path()
+                + "zarvo.dat\": Is a directory. Replace it with a readable game database, for example one built "
+                  "from the TOSEC DAT files of your disks with the program zarvo-dat beside this one (zarvo-dat "
+                  "import DAT-FILE...), then restart the program.");
+    }
+    EXPECT_TRUE(form.dialogs.errors.empty()) << "one message only";
+}
+
+TEST_F(StartupSequenceTest, AfterAFailedStartUpNoHandlerTouchesAStoreThatIsNotOpen)
+{
+    const std::string DATABASE = "[A]\r\nAlpha=11111111010000A\r\n";
+    const std::string COLLECTION = "[A]\r\nAlpha=/g/alpha.adf\r\n";
+    const struct {
+        const char* name;
+        const char* unreadable; ///< the data file that is a folder
+        const char* description;
+        const char* other; ///< the other data file, which keeps its content
+        std::string other_content;
+    } cases[] = {
+        { "collection file is a folder", "zarvo.sav", "The collection file", "zarvo.dat", DATABASE },
+        { "game database is a folder", "zarvo.dat", "The game database", "zarvo.sav", COLLECTION },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder app_folder;
+        testing_support::TestForm test(app_folder.Path());
+        WriteFile(app_folder.Path() + "zarvo.dat", DATABASE);
+        WriteFile(app_folder.Path() + "zarvo.sav", COLLECTION);
+        const std::string path = app_folder.Path() + c.unreadable;
+        std::filesystem::remove(path);
+        WriteFile(path + "/kept.txt", "kept");
+        test.dialogs.folder_answers.push_back(app_folder.Path());
+
+        EXPECT_ANY_THROW(app::FormActivate(test.form));
+        const std::string refusal = std::string(c.description) + " \"" + path
+            + "\" could not be opened when the program started, so this cannot be done. Remove the cause shown then "
+              "and restart the program; no file has been changed.";
+        test.lists[PAGE_A].Select(test.lists[PAGE_A].Add("Alpha"));
+        for (const auto& [handler, run] : std::vector<std::pair<const char*, std::function<void()>>> {
+                 { "Scan new !", [&] { scanner::Button1Click(test.form); } },
+                 { "selection", [&] { catalogue::ListClick(test.form, PAGE_A); } },
+                 { "start button", [&] { catalogue::StartButtonClick(test.form, PAGE_A); } },
+                 { "double-click", [&] { catalogue::ListDblClick(test.form, PAGE_A); } },
+             }) {
+            SCOPED_TRACE(handler);
+            try {
+                run();
+                ADD_FAILURE() << "no refusal";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), refusal);
+            }
+        }
+        EXPECT_NO_THROW(app::FormClose(test.form));
+
+        EXPECT_TRUE(test.dialogs.folder_instructions.empty()) << "no folder is chosen";
+        EXPECT_EQ(testing_support::ReadFile(path + "/kept.txt"), "kept");
+        EXPECT_EQ(testing_support::ReadFile(app_folder.Path() + c.other), c.other_content);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using platform::ZipDirEntry;
@@ -145,6 +146,53 @@ TEST(LibzipReaderTest, ExtractsByBareNameAndReplacesTheOlderFile)
     EXPECT_EQ(TreeOf(folder.Path() + "ziptmp"), std::vector<std::string> { "Game.adf" });
 }
 
+TEST(LibzipReaderTest, OfSeveralEntriesWithOneBareNameTheOneWithTheGivenCrcIsExtracted)
+{
+    TempFolder folder;
+    const std::string archive = folder.Path() + "game.zip";
+    WriteFile(folder.Path() + "in/disk1/game.adf", "disk one");
+    WriteFile(folder.Path() + "in/disk2/game.adf", "disk two");
+    ASSERT_EQ(std::system(("cd '" + folder.Path() + "in' && zip -q -r '" + archive + "' disk1 disk2").c_str()), 0);
+    const std::string target = folder.Path() + "ziptmp/";
+    std::filesystem::create_directories(target);
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> crc;
+        std::string target_name;
+        std::string written; ///< the file written in the target folder
+        std::string content;
+    };
+    const Case cases[] = {
+        { "the second disk's CRC-32", CrcOf("disk two"), "", "game.adf", "disk two" },
+        { "the first disk's CRC-32", CrcOf("disk one"), "", "game.adf", "disk one" },
+        { "no entry has the CRC-32", CrcOf("disk three"), "", "game.adf", "disk one" },
+        { "no CRC-32 given", std::nullopt, "", "game.adf", "disk one" },
+        { "under another name", CrcOf("disk two"), "2_game.adf", "2_game.adf", "disk two" },
+    };
+    platform::linux_desktop::LibzipReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reader.Extract({ archive, "game.adf", c.crc, target, c.target_name }), "");
+        EXPECT_EQ(ReadFile(target + c.written), c.content);
+    }
+    EXPECT_EQ(TreeOf(target), (std::vector<std::string> { "2_game.adf", "game.adf" }));
+}
+
+TEST(LibzipReaderTest, ACodePage437NameIsReadAlikeForTheDirectoryAndTheExtraction)
+{
+    TempFolder folder;
+    const std::string archive = folder.Path() + "dos.zip";
+    // "été.adf" in code page 437, stored without the UTF-8 flag.
+    testing_support::WriteZip(archive, { { "DISKS\\\x82t\x82.adf", "disk" } });
+    platform::linux_desktop::LibzipReader reader;
+
+    const platform::ZipDirectory directory = reader.ReadDirectory(archive);
+    ASSERT_EQ(directory.entries.size(), 1u);
+    EXPECT_EQ(directory.entries[0].name, "DISKS\\\xc3\xa9t\xc3\xa9.adf");
+    EXPECT_EQ(reader.ExtractEntry(archive, "\xc3\xa9t\xc3\xa9.adf", folder.Path()), "");
+    EXPECT_EQ(ReadFile(folder.Path() + "\xc3\xa9t\xc3\xa9.adf"), "disk");
+}
+
 TEST(LibzipReaderTest, ExtractionFailuresNameTheArchiveAndTheReason)
 {
     TempFolder folder;
@@ -219,4 +267,90 @@ TEST(LibzipReaderTest, HostileEntryNamesNeverWriteOutsideTheTarget)
     EXPECT_EQ(ReadFile(target + "link.adf"), "through a link");
     EXPECT_EQ(ReadFile(folder.Path() + "outside.adf"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(target + "link.adf"));
+}
+
+namespace {
+
+/// Rewrites the 32-bit field at `offset` of the local header and at `central_offset`
+/// of the central header of the only entry of a zip archive written by Python.
+void PatchOnlyEntry(const std::string& archive, int local_offset, int central_offset, uint32_t value)
+{
+    std::string bytes = ReadFile(archive);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    ASSERT_NE(central, std::string::npos);
+    for (const std::size_t at : { std::size_t(local_offset), central + std::size_t(central_offset) }) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    WriteFile(archive, bytes);
+}
+
+/// Writes an archive with one entry through Python's zipfile.
+void WritePythonZip(const std::string& archive, const std::string& name, long long zero_bytes)
+{
+    const std::string command
+        = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w',"
+          "zipfile.ZIP_DEFLATED,compresslevel=1); z.writestr(sys.argv[2],bytes(int(sys.argv[3])));"
+          "z.close()\" '"
+        + archive + "' '" + name + "' " + std::to_string(zero_bytes);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+} // namespace
+
+TEST(LibzipReaderTest, AnEntryFarLargerThanAnyFloppyImageIsRefusedAndNothingIsLeft)
+{
+    TempFolder folder;
+    const long long over = 64LL * 1024 * 1024 + 1;
+    const std::string target = folder.Path() + "ziptmp/";
+    std::filesystem::create_directories(target);
+    WriteFile(target + "bomb.adf", "older file");
+    struct Case {
+        const char* name;
+        long long size;
+        std::optional<uint32_t> declared; ///< the size the archive's headers give instead
+    };
+    const Case cases[] = {
+        { "declared and actual size over the limit", over, std::nullopt },
+        { "small declared size, actual size over the limit", over, 1000 },
+        { "huge declared size, small actual size", 1000, 0xFFFFFFF0u },
+    };
+    platform::linux_desktop::LibzipReader reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = folder.Path() + "bomb.zip";
+        WritePythonZip(archive, "bomb.adf", c.size);
+        if (c.declared)
+            PatchOnlyEntry(archive, 22, 24, *c.declared);
+
+        EXPECT_EQ(reader.ExtractEntry(archive, "bomb.adf", target),
+            "Cannot extract \"bomb.adf\" from the zip archive \"" + archive
+                + "\": the entry holds more than 64 MiB, far more than any floppy disk image");
+        EXPECT_EQ(TreeOf(target), std::vector<std::string> { "bomb.adf" });
+        EXPECT_TRUE(ReadFile(target + "bomb.adf") == "older file") << "the older file was replaced";
+    }
+}
+
+TEST(LibzipReaderTest, TheCrc32OfEveryEntryIsCheckedEvenWhenItIsEmpty)
+{
+    // libzip leaves the check out for an entry of size 0: a 108-byte archive
+    // whose only entry, d.adf, is empty and claims the CRC-32 12345678.
+    TempFolder folder;
+    const std::string archive = folder.Path() + "d.zip";
+    const std::string command = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                "z.writestr('d.adf',b''); z.close()\" '"
+        + archive + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    PatchOnlyEntry(archive, 14, 16, 0x12345678u);
+    ASSERT_EQ(ReadFile(archive).size(), 108u);
+    std::filesystem::create_directories(folder.Path() + "ziptmp");
+    platform::linux_desktop::LibzipReader reader;
+
+    const platform::ZipDirectory directory = reader.ReadDirectory(archive);
+    ASSERT_EQ(directory.entries.size(), 1u);
+    EXPECT_EQ(directory.entries[0].crc32, 0x12345678u);
+    EXPECT_EQ(reader.ExtractEntry(archive, "d.adf", folder.Path() + "ziptmp/"),
+        "Cannot extract \"d.adf\" from the zip archive \"" + archive + "\": CRC error");
+    EXPECT_TRUE(TreeOf(folder.Path() + "ziptmp").empty());
 }

@@ -4,12 +4,20 @@
 #include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using testing_support::TestApplication;
 
@@ -94,4 +102,56 @@ TEST(QtDialogsTest, HotKeyBoxHasExactlyAbortAndIgnore)
     EXPECT_EQ(text, QStringLiteral("OHH\nbut\nwait\n....."));
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(buttons, QMessageBox::Abort | QMessageBox::Ignore);
+}
+
+namespace {
+
+void ClickChoose(QFileDialog& dialog)
+{
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+}
+
+} // namespace
+
+TEST(QtDialogsTest, TheFolderChoiceOpensAtTheTopAndChoosingNothingIsACancel)
+{
+    TestApplication();
+    QWidget owner;
+    platform::qt::QtDialogs dialogs(&owner);
+    const QString chosen_folder = QDir::tempPath();
+    struct Case {
+        const char* name;
+        std::function<void(QFileDialog&)> act;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        { "Choose at once", [](QFileDialog& dialog) { ClickChoose(dialog); }, std::nullopt },
+        { "Cancel", [](QFileDialog& dialog) { dialog.reject(); }, std::nullopt },
+        { "a folder chosen",
+            [&](QFileDialog& dialog) {
+                dialog.setDirectory(chosen_folder);
+                ClickChoose(dialog);
+            },
+            chosen_folder.toStdString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString start;
+        QString caption;
+        bool nothing_selected = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            start = dialog->directory().absolutePath();
+            caption = dialog->windowTitle();
+            const auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            ASSERT_NE(list, nullptr);
+            nothing_selected = list->selectionModel()->selectedRows().isEmpty();
+            c.act(*dialog);
+        });
+        EXPECT_EQ(dialogs.ChooseFolder("choose a Directory !"), c.result);
+        EXPECT_EQ(start.toStdString(), "/");
+        EXPECT_EQ(caption.toStdString(), "choose a Directory !");
+        EXPECT_TRUE(nothing_selected);
+    }
 }
