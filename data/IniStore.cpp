@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -20,14 +21,21 @@ std::string NamePart(const std::string& line)
     return line.substr(0, line.find('='));
 }
 
-/// Reads the whole file; false when no file exists at `path`.
+/// Reads the whole file; false when no file exists at `path`, and for a FIFO, a
+/// socket or a device, which count as missing like a broken link.
 bool ReadWholeFile(const std::string& path, std::string& content)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: the open of a FIFO must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return false;
         throw platform::MakeIoError("read", path, errno);
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
     char buffer[65536];
     for (;;) {

@@ -1,5 +1,7 @@
 #include "platform/linux/JpegDecoder.h"
 
+#include "platform/linux/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -99,9 +102,15 @@ std::runtime_error PictureError(const std::string& path, const std::string& reas
 
 RgbPicture DecodeJpeg(const std::string& path, int max_width, int max_height)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         throw PictureError(path, std::strerror(errno));
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw PictureError(path, std::strerror(error));
+    }
 
     auto* raw = new Decoder {};
     raw->cinfo.err = jpeg_std_error(&raw->errors.base);

@@ -1,10 +1,10 @@
 #include "platform/linux/PosixFileSystem.h"
 
 #include "platform/IoError.h"
+#include "platform/linux/RegularFile.h"
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +116,7 @@ std::string PosixFileSystem::FolderIdentity(const std::string& folder)
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         throw MakeIoError("open", path, errno);
     return std::make_unique<PosixInputFile>(fd, path);

@@ -1,5 +1,6 @@
 zarvo_add_tests(platform_tests
     ${CMAKE_CURRENT_LIST_DIR}/JpegDecoderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NonBlockingOpenTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtCheckListBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPictureTest.cpp
