@@ -3,7 +3,9 @@
 #include "app/EmulatorCheck.h"
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
+#include "data/ReplaceFile.h"
 #include "launcher/ConfigTemplate.h"
+#include "launcher/WriteEmulatorConfig.h"
 #include "platform/FileNameMask.h"
 
 namespace app {
@@ -39,6 +41,10 @@ void FormActivate(catalogue::Form& form)
 
     const std::string& app_dir = state.app_dir;
     platform::FileSystem& files = *form.services.files;
+    // A copy killed while it replaced a file left its temporary file behind; with
+    // the single-instance guard held, every such file is stale now.
+    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE })
+        DeleteMatchingFiles(files, app_dir, data::TemporaryFileMask(replaced));
     state.game_db = std::make_unique<data::IniStore>(app_dir + data::GAME_DATABASE_FILE);
     state.collection = std::make_unique<data::IniStore>(app_dir + data::COLLECTION_FILE);
     state.zip_separator_pos.fill(0);

@@ -34,11 +34,25 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+constexpr const char* TEMPORARY_MARK = ".tmp-";
+
+/// `path` with its file name turned into a mkstemp() template matching TemporaryFileMask().
+std::string TemporaryFileTemplate(const std::string& path)
+{
+    const std::size_t name_start = path.rfind('/') + 1; // npos + 1 is 0: a bare name
+    return path.substr(0, name_start) + "." + path.substr(name_start) + TEMPORARY_MARK + "XXXXXX";
+}
+
 } // namespace
+
+std::string TemporaryFileMask(const std::string& file_name)
+{
+    return "." + file_name + TEMPORARY_MARK + "??????";
+}
 
 void ReplaceFile(const std::string& path, const std::string& content)
 {
-    std::string temp_path = path + ".XXXXXX";
+    std::string temp_path = TemporaryFileTemplate(path);
     const int fd = ::mkstemp(temp_path.data());
     if (fd < 0)
         throw platform::MakeIoError("write", path, errno);

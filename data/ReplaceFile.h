@@ -11,4 +11,10 @@ namespace data {
 /// platform::IoError naming `path` and the reason; the old file is then unchanged.
 void ReplaceFile(const std::string& path, const std::string& content);
 
+/// The mask (as platform::MatchesMask takes it) of the temporary files that
+/// ReplaceFile makes for the file named `file_name`: "." + `file_name` + ".tmp-" and
+/// six characters, hidden and in the file's own folder. One is left behind only when
+/// the process dies between creating and renaming it.
+std::string TemporaryFileMask(const std::string& file_name);
+
 } // namespace data
