@@ -45,9 +45,24 @@ void EmitMessage(j_common_ptr cinfo, int level)
 
 void OutputMessage(j_common_ptr) { }
 
+// libjpeg-turbo's documented defence against pictures with an excessive number of
+// scans: a progress monitor, which libjpeg calls while it reads each scan, ends
+// the decoding once the scan number passes the limit.
+void LimitScans(j_common_ptr cinfo)
+{
+    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+    if (scan <= MAX_JPEG_SCANS)
+        return;
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(errors->text, sizeof errors->text,
+        "the picture is stored in more than the %d scans this program reads", MAX_JPEG_SCANS);
+    std::longjmp(errors->jump, 1);
+}
+
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
+    jpeg_progress_mgr progress;
 };
 
 // The two calls below hold only trivially destructible locals, so leaving them by
@@ -120,6 +135,8 @@ RgbPicture DecodeJpeg(const std::string& path, int max_width, int max_height)
     jpeg_create_decompress(&raw->cinfo);
     std::unique_ptr<Decoder, DecoderDestroyer> decoder(raw);
     decoder->cinfo.mem->max_memory_to_use = MAX_DECODER_MEMORY;
+    decoder->progress.progress_monitor = LimitScans;
+    decoder->cinfo.progress = &decoder->progress;
     jpeg_stdio_src(&decoder->cinfo, file.get());
 
     if (!ReadHeader(*decoder))
