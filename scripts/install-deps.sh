@@ -10,6 +10,8 @@ PACKAGES=(
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
     # tests
     libgtest-dev python3
+    # the fuzz targets: clang with libFuzzer
+    clang-14 libclang-rt-14-dev
     # real tools that make test fixtures: archives, JPEGs
     zip p7zip-full imagemagick libjpeg-turbo-progs
     # the desktop the end-to-end tests drive: X server, input, file associations
