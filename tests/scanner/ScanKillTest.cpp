@@ -31,7 +31,14 @@ using testing_support::WriteFile;
 
 namespace {
 
+// Every record saves the whole file again, so a scan's cost grows with the square
+// of its records; the sanitizers' build, several times slower, kills a smaller scan
+// to keep its run as short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int GAMES = 500;
+#else
 constexpr int GAMES = 2000;
+#endif
 constexpr int KILLS = 100;
 
 /// A program folder whose database knows GAMES single-disk games over the 26
