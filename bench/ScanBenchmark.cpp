@@ -8,7 +8,6 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
-#include "scanner/ArchiveEntryName.h"
 #include "scanner/Crc32.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
@@ -17,6 +16,7 @@
 #include "scanner/ScanDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "text/ArchiveEntryName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,7 +140,7 @@ public:
     {
         ForgetFoundFiles();
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         scanner::IdentifyDisks(m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
                 unsaved.WriteValue(section, key, location);
@@ -156,7 +156,7 @@ public:
         ForgetFoundFiles();
         catalogue::Form& form = m_test.form;
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         const scanner::DiskRecorder record
             = [&](const std::string& section, const std::string& key, const std::string& location) {
                   unsaved.WriteValue(section, key, location);
@@ -175,7 +175,7 @@ public:
             m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
             for (const platform::ZipDirEntry& entry : directory.entries)
                 scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(entry.crc32),
-                    scanner::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
+                    text::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
         }
         unsaved.Reload(unsaved.Path());
         return records;
@@ -194,7 +194,7 @@ public:
     {
         ForgetFoundFiles();
         testing_support::TempFolder folder;
-        data::IniStore store(folder.Path() + "zarvo.sav");
+        data::IniStore store(*m_test.form.services.files, folder.Path() + "zarvo.sav");
         std::vector<std::string> contents;
         scanner::IdentifyDisks(m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {

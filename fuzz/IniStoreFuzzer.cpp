@@ -1,31 +1,50 @@
-// Reads any bytes as an INI file and runs every lookup over what was read.
+// Reads any bytes as an INI file, runs every lookup over what was read, and checks
+// that the file a save would write reads back as the same store.
 #include "data/IniStore.h"
-#include "fuzz/MemoryFile.h"
+#include "platform/linux/PosixFileSystem.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> AllLines(const data::IniStore& store)
+{
+    std::vector<std::string> lines;
+    store.ListAllLines(lines);
+    return lines;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static fuzzing::MemoryFile file;
-    file.Fill(data, size);
-    data::IniStore store(file.Path());
-    std::vector<std::string> lines;
-    store.ListAllLines(lines);
-    // Every listed section's keys and values can be looked up again.
+    static platform::linux_desktop::PosixFileSystem files;
+    // No file is there: the store starts empty, and the inputs are parsed into it.
+    static data::IniStore store(files, "/nonexistent-zarvo-fuzz/zarvo.sav");
+    store.Parse(std::string(reinterpret_cast<const char*>(data), size));
+
+    const std::vector<std::string> lines = AllLines(store);
     std::string section;
     for (const std::string& line : lines) {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
             continue;
         }
-        const std::string key = line.substr(0, line.find('='));
-        store.ReadValue(section, key, "0");
+        store.ReadValue(section, line.substr(0, line.find('=')), "0");
         store.ListKeys(section);
     }
+
+    const std::string saved = store.Serialise();
+    store.Parse(saved);
+    if (AllLines(store) != lines || store.Serialise() != saved)
+        std::abort();
+
     store.WriteValue("A", "Alpha", "1");
     if (store.ReadValue("A", "Alpha", "") != "1")
         std::abort();
-    store.Reload(file.Path()); // drops the change: nothing is saved into the input
+    store.Parse({}); // unchanged again: nothing is saved at exit
     return 0;
 }

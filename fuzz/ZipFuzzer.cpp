@@ -2,6 +2,7 @@
 // first few of its entries, as a launch extracts them.
 #include "fuzz/MemoryFile.h"
 #include "platform/linux/LibzipReader.h"
+#include "text/ArchiveEntryName.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +21,6 @@ std::string MakeTargetFolder()
     return std::string(pattern) + "/";
 }
 
-std::string BareName(const std::string& name)
-{
-    const std::size_t separator = name.find_last_of("/\\:");
-    return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -36,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     platform::linux_desktop::LibzipReader reader;
     const platform::ZipDirectory directory = reader.ReadDirectory(file.Path());
     for (std::size_t i = 0; i < directory.entries.size() && i < MAX_EXTRACTED_ENTRIES; ++i) {
-        const std::string name = BareName(directory.entries[i].name);
+        const std::string name = text::BareEntryName(directory.entries[i].name);
         if (reader.ExtractEntry(file.Path(), name, target).empty())
             ::unlink((target + name).c_str());
     }

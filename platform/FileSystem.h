@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ public:
     virtual std::size_t Read(unsigned char* buffer, std::size_t size) = 0;
 };
 
-/// The file-system operations the logic needs besides the INI files.
-/// Paths are byte strings, used exactly as given.
+/// The file-system operations the logic needs. Paths are byte strings, used
+/// exactly as given.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -44,6 +45,16 @@ public:
     virtual std::string FolderIdentity(const std::string& folder) = 0;
     /// Opens a file for reading. Throws IoError naming the file and the reason.
     virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
+    /// The whole content of the file at `path`; nothing when no file is there.
+    /// Throws IoError naming the file and the reason when it exists but cannot be read.
+    virtual std::optional<std::string> ReadWholeFile(const std::string& path) = 0;
+    /// Replaces the file at `path` by `content` atomically: the content goes to a
+    /// temporary file in the same folder, which is renamed over the old one, so that
+    /// a full disk or a failed write never leaves a truncated file, and a link named
+    /// like the file is replaced rather than written through. A replaced file keeps
+    /// its permission bits. Throws IoError naming `path` and the reason; the old file
+    /// is then unchanged.
+    virtual void ReplaceFile(const std::string& path, const std::string& content) = 0;
 };
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "scanner/IdentifyDisks.h"
 
-#include "scanner/ArchiveEntryName.h"
 #include "scanner/CachedListings.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
+#include "text/ArchiveEntryName.h"
 
 namespace scanner {
 namespace {
@@ -69,7 +69,7 @@ bool IdentifyDisks(catalogue::Form& form, const std::string& root, const DiskRec
             return false;
         AdvanceGauge(gauge);
         for (const platform::ZipDirEntry& entry : directory.entries) {
-            const std::string name = BareEntryName(entry.name);
+            const std::string name = text::BareEntryName(entry.name);
             if (IsRecordableEntryName(name))
                 MatchDiskCrc(index, CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
         }

@@ -46,7 +46,6 @@ void Button1Click(catalogue::Form& form)
     if (state.stop_requested || state.closed)
         return;
     // The window refuses to close while the scan runs.
-    const catalogue::ScopedFlag running(state.scan_running);
     platform::Dialogs& dialogs = *form.services.dialogs;
 
     form.controls.gauge4->SetProgress(0);

@@ -122,4 +122,16 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
     return std::make_unique<PosixInputFile>(fd, path);
 }
 
+std::optional<std::string> PosixFileSystem::ReadWholeFile(const std::string& path)
+{
+    // A FIFO, a socket or a device counts as missing, like a broken link.
+    std::string content;
+    const int error = ReadRegularFile(path, content);
+    if (error == ENOENT)
+        return std::nullopt;
+    if (error != 0)
+        throw MakeIoError("read", path, error);
+    return content;
+}
+
 } // namespace platform::linux_desktop

@@ -1,15 +1,16 @@
 // Kills a scan of a few thousand records with SIGKILL at random moments, 100 times,
 // and checks after each kill what a user would find: the collection file absent or
 // whole, every line in it right, and no temporary file once the next start ran.
-#include "app/StartupSequence.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "scanner/ScanDriver.h"
-#include "tests/scanner/ZipFixture.h"
+#include "startup/StartupSequence.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,8 @@ public:
             return -1;
         const std::string content = ReadFile(CollectionPath());
         std::vector<std::string> lines;
-        data::IniStore(CollectionPath()).ListAllLines(lines);
+        data::IniStore store(m_files, CollectionPath());
+        store.ListAllLines(lines);
         // Whole: the file is exactly what its own lines make, each ending in CR LF.
         std::string rebuilt;
         for (const std::string& line : lines)
@@ -148,6 +150,7 @@ public:
 private:
     // A SIGKILL leaves the page cache whole, so memory serves as well as a disk
     // here, and spares the disk's flush at each rename that would make the test slow.
+    mutable platform::linux_desktop::PosixFileSystem m_files;
     testing_support::TempFolder m_folder { std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "" };
     std::map<std::string, std::string> m_locations;
 };
