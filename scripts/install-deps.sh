@@ -14,6 +14,8 @@ PACKAGES=(
     libgtest-dev python3
     # the cross assembler that checks the demo disks' boot code against its source
     binutils-m68k-linux-gnu
+    # the fuzz targets: clang with libFuzzer
+    clang-14 libclang-rt-14-dev
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
     zip p7zip-full imagemagick libjpeg-turbo-progs locales
     # the desktop the end-to-end tests drive: X server, input, file associations

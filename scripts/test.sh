@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build in build/ (benchmarks built, not
 # run) and an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/.
-# The end-to-end tests get an X display from Xvfb. Exits non-zero on any failure.
+# The end-to-end tests get an X display from Xvfb. Then gives each fuzz target a
+# smoke run of a few seconds in a clang build, build-fuzz/. Exits non-zero on any
+# failure.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -28,8 +30,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$repo/scripts/lsan.supp:print_suppressions=0"
 run_suite build-asan -DZARVO_BENCHMARKS=OFF -DZARVO_SANITIZE=ON
 
+cmake -S . -B build-fuzz -DZARVO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+cmake --build build-fuzz -j2
+if ! ctest --test-dir build-fuzz --output-on-failure </dev/null; then
+    failed+=(build-fuzz)
+fi
+
 if [ ${#failed[@]} -ne 0 ]; then
     echo "Tests failed in: ${failed[*]}" >&2
     exit 1
 fi
-echo "All tests passed in build/ and build-asan/."
+echo "All tests passed in build/, build-asan/ and build-fuzz/."

@@ -3,8 +3,10 @@
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
+#include "launcher/WriteEmulatorConfig.h"
 #include "platform/FileNameMask.h"
 #include "platform/IoError.h"
+#include "platform/TemporaryFileName.h"
 #include "startup/EmulatorCheck.h"
 
 namespace app {
@@ -65,6 +67,10 @@ void FormActivate(catalogue::Form& form)
 
     const std::string& app_dir = state.app_dir;
     platform::FileSystem& files = *form.services.files;
+    // A copy killed while it replaced a file left its temporary file behind; with
+    // the single-instance guard held, every such file is stale now.
+    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE })
+        DeleteMatchingFiles(files, app_dir, platform::TemporaryFileMask(replaced));
     state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
     CreateMissingFolder(files, app_dir + "ziptmp");

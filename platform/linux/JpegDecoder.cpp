@@ -1,5 +1,7 @@
 #include "platform/linux/JpegDecoder.h"
 
+#include "platform/linux/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -42,9 +45,24 @@ void EmitMessage(j_common_ptr cinfo, int level)
 
 void OutputMessage(j_common_ptr) { }
 
+// libjpeg-turbo's documented defence against pictures with an excessive number of
+// scans: a progress monitor, which libjpeg calls while it reads each scan, ends
+// the decoding once the scan number passes the limit.
+void LimitScans(j_common_ptr cinfo)
+{
+    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+    if (scan <= MAX_JPEG_SCANS)
+        return;
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(errors->text, sizeof errors->text,
+        "the picture is stored in more than the %d scans this program reads", MAX_JPEG_SCANS);
+    std::longjmp(errors->jump, 1);
+}
+
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
+    jpeg_progress_mgr progress;
 };
 
 // The two calls below hold only trivially destructible locals, so leaving them by
@@ -99,9 +117,15 @@ std::runtime_error PictureError(const std::string& path, const std::string& reas
 
 RgbPicture DecodeJpeg(const std::string& path, int max_width, int max_height)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         throw PictureError(path, std::strerror(errno));
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw PictureError(path, std::strerror(error));
+    }
 
     auto* raw = new Decoder {};
     raw->cinfo.err = jpeg_std_error(&raw->errors.base);
@@ -111,6 +135,8 @@ RgbPicture DecodeJpeg(const std::string& path, int max_width, int max_height)
     jpeg_create_decompress(&raw->cinfo);
     std::unique_ptr<Decoder, DecoderDestroyer> decoder(raw);
     decoder->cinfo.mem->max_memory_to_use = MAX_DECODER_MEMORY;
+    decoder->progress.progress_monitor = LimitScans;
+    decoder->cinfo.progress = &decoder->progress;
     jpeg_stdio_src(&decoder->cinfo, file.get());
 
     if (!ReadHeader(*decoder))

@@ -6,8 +6,16 @@
 
 namespace platform::linux_desktop {
 
-/// Images with more pixels than this are refused before any pixel memory is taken.
-inline constexpr std::size_t MAX_JPEG_PIXELS = std::size_t { 64 } * 1024 * 1024;
+/// Pictures with more pixels than this are refused before any pixel memory is
+/// taken. The picture area shows 224 x 179 pixels; this is a hundred times that
+/// (2048 x 2048), above every Amiga screen mode and any screenshot a game database
+/// ships, and bounds the memory and time that one picture can take.
+inline constexpr std::size_t MAX_JPEG_PIXELS = std::size_t { 2048 } * 2048;
+/// Pictures stored in more scans than this are refused while they are read. A
+/// progressive picture made by the usual encoders has about 10 scans; each scan
+/// goes over the whole picture again, so a file with thousands of tiny scans would
+/// hold the window for many seconds.
+inline constexpr int MAX_JPEG_SCANS = 100;
 
 /// The top-left part of a decoded JPEG picture, as 8-bit RGB triples row by row.
 struct RgbPicture {

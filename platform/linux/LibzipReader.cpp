@@ -1,6 +1,7 @@
 #include "platform/linux/LibzipReader.h"
 
 #include "platform/linux/PosixFileSystem.h"
+#include "platform/linux/RegularFile.h"
 #include "text/ArchiveEntryName.h"
 
 #include <algorithm>
@@ -39,17 +40,15 @@ public:
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     /// Opens the file and reads its tail; 0, or the errno of the failure (EISDIR
-    /// for a folder).
+    /// for a folder, ENOENT for anything else that is not a regular file).
     int Open(const std::string& path)
     {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = OpenRegularFile(path);
         if (m_fd < 0)
             return errno;
         struct stat info { };
         if (::fstat(m_fd, &info) != 0)
             return errno;
-        if (S_ISDIR(info.st_mode))
-            return EISDIR;
         m_size = static_cast<zip_uint64_t>(info.st_size);
         m_tail.resize(static_cast<std::size_t>(std::min(m_size, TAIL_SIZE)));
         m_tail_start = m_size - m_tail.size();

@@ -1,10 +1,10 @@
 #include "platform/linux/PosixFileSystem.h"
 
 #include "platform/IoError.h"
+#include "platform/linux/RegularFile.h"
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +116,7 @@ std::string PosixFileSystem::FolderIdentity(const std::string& folder)
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         throw MakeIoError("open", path, errno);
     return std::make_unique<PosixInputFile>(fd, path);
@@ -124,17 +124,13 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
 
 std::optional<std::string> PosixFileSystem::ReadWholeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw MakeIoError("read", path, errno);
-    }
-    PosixInputFile file(fd, path);
+    // A FIFO, a socket or a device counts as missing, like a broken link.
     std::string content;
-    unsigned char buffer[65536];
-    while (const std::size_t got = file.Read(buffer, sizeof buffer))
-        content.append(reinterpret_cast<const char*>(buffer), got);
+    const int error = ReadRegularFile(path, content);
+    if (error == ENOENT)
+        return std::nullopt;
+    if (error != 0)
+        throw MakeIoError("read", path, error);
     return content;
 }
 

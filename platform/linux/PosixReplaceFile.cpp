@@ -1,6 +1,7 @@
 #include "platform/linux/PosixFileSystem.h"
 
 #include "platform/IoError.h"
+#include "platform/TemporaryFileName.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -34,7 +35,7 @@ mode_t NewFileMode()
 
 void PosixFileSystem::ReplaceFile(const std::string& path, const std::string& content)
 {
-    std::string temp_path = path + ".XXXXXX";
+    std::string temp_path = TemporaryFileTemplate(path);
     const int fd = ::mkstemp(temp_path.data());
     if (fd < 0)
         throw MakeIoError("write", path, errno);

@@ -1,10 +1,9 @@
 #include "platform/linux/WineRegistryVersionSource.h"
 
+#include "platform/linux/RegularFile.h"
 #include "text/AsciiText.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -222,11 +221,8 @@ InstalledVersion WineRegistryVersionSource::ReadVersion()
         const std::string path = m_registry_file.empty() ? WineUserRegistryFile() : m_registry_file;
         if (path.empty())
             return {};
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return {};
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        std::string text;
+        if (ReadRegularFile(path, text) != 0)
             return {};
         return FindRegistryValue(text, EMULATOR_KEY, VERSION_VALUE);
     } catch (...) {

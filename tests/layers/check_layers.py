@@ -43,11 +43,12 @@ FOLDERS = {
     "tools/test_emulator": ("program", ("platform", "form", "startup", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
+    "fuzz": ("test", ("text", "data", "platform", "platform/linux")),
     "tests": ("test", None),  # the tests may include everything
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
-SKIPPED = {".git", "build", "build-asan", "docs", "scripts", ".ci"}
+SKIPPED = {".git", "build", "build-asan", "build-fuzz", "docs", "scripts", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
 # What the core never includes: Qt, and the system's file calls (files go through

@@ -92,6 +92,27 @@ TEST_F(StartupSequenceTest, TheScratchFolderLosesItsFilesButKeepsItsSubFolders)
     EXPECT_TRUE(Exists(folder.Path() + "pic/00042.jpg"));
 }
 
+TEST_F(StartupSequenceTest, StaleTemporaryFilesOfTheAtomicReplaceAreRemoved)
+{
+    WriteCatalogue();
+    const std::vector<std::string> stale = { ".zarvo.sav.tmp-a1B2c3", ".tmp.uae.tmp-Zz9Yy8" };
+    const std::vector<std::string> kept
+        = { "zarvo.sav.tmp-a1B2c3", ".zarvo.sav.tmp-a1B2c", ".other.tmp-a1B2c3", "notes.txt" };
+    for (const std::string& name : stale)
+        WriteFile(folder.Path() + name, "");
+    for (const std::string& name : kept)
+        if (!Exists(folder.Path() + name))
+            WriteFile(folder.Path() + name, "x");
+
+    app::FormActivate(form.form);
+
+    for (const std::string& name : stale)
+        EXPECT_FALSE(Exists(folder.Path() + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(folder.Path() + name)) << name;
+    EXPECT_EQ(form.ListTexts(PAGE_A), (std::vector<std::string> { "[x] Alpha", "Amber" }));
+}
+
 TEST_F(StartupSequenceTest, DeleteMatchingFilesTakesTheNamesThatMatchTheMaskWithoutCase)
 {
     const struct {

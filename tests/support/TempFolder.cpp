@@ -8,9 +8,10 @@
 
 namespace testing_support {
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const std::string& parent)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-test-XXXXXX").string();
+    std::string pattern = parent.empty() ? (std::filesystem::temp_directory_path() / "zarvo-test-XXXXXX").string()
+                                         : parent + "zarvo-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     m_path = pattern + "/";

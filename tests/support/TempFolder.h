@@ -8,7 +8,8 @@ namespace testing_support {
 /// destruction. Path() ends in "/".
 class TempFolder {
 public:
-    TempFolder();
+    /// Made in `parent` (ending in "/") when given, else in the system temp folder.
+    explicit TempFolder(const std::string& parent = {});
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

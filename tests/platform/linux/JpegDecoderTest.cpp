@@ -41,6 +41,43 @@ std::size_t FrameHeader(const std::string& jpeg)
     return 0;
 }
 
+/// A cjpeg scan script of `scans` progressive scans: the DC coefficients of all three
+/// components, then one AC coefficient at a time.
+std::string ShortScanScript(int scans)
+{
+    std::string script = "0,1,2: 0 0 0 0;\n";
+    for (int scan = 1; scan < scans; ++scan) {
+        const int component = (scan - 1) / 63;
+        const int coefficient = (scan - 1) % 63 + 1;
+        script += std::to_string(component) + ": " + std::to_string(coefficient) + " " + std::to_string(coefficient)
+            + " 0 0;\n";
+    }
+    return script;
+}
+
+/// `jpeg` with its last scan (and the Huffman tables sent just for it) repeated
+/// until the file holds `scans` scans. cjpeg writes at most 100 scans; libjpeg reads
+/// a repeated scan with a warning only, so the copies are read like real scans.
+std::string WithScans(const std::string& jpeg, int scans)
+{
+    // Entropy-coded data holds no marker but restarts, so every FF DA starts a scan.
+    int count = 0;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2))
+        ++count;
+    std::size_t last = jpeg.rfind("\xFF\xDA");
+    const std::size_t tables = jpeg.rfind("\xFF\xC4", last);
+    if (tables != std::string::npos
+        && tables + 2 + (static_cast<unsigned char>(jpeg[tables + 2]) << 8)
+                + static_cast<unsigned char>(jpeg[tables + 3])
+            == last)
+        last = tables;
+    const std::string segment = jpeg.substr(last, jpeg.size() - 2 - last); // up to the end-of-image marker
+    std::string out = jpeg.substr(0, jpeg.size() - 2);
+    for (; count < scans; ++count)
+        out += segment;
+    return out + "\xFF\xD9";
+}
+
 } // namespace
 
 TEST(JpegDecoderTest, KeepsTheTopLeftPartAtNaturalSize)
@@ -50,18 +87,25 @@ TEST(JpegDecoderTest, KeepsTheTopLeftPartAtNaturalSize)
         int width;
         int height;
         std::vector<std::string> options;
+        int scans = 0; ///< when not 0, progressive with this many scans
     };
     const Case cases[] = {
         { "larger than the area", 320, 256, {} },
         { "smaller than the area", 100, 80, {} },
         { "wider but lower than the area", 300, 60, {} },
         { "progressive", 320, 256, { "-progressive" } },
+        { "as many scans as are read", 320, 256, {}, platform::linux_desktop::MAX_JPEG_SCANS },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string path = folder.Path() + "00001.jpg";
-        MakeJpeg(path, c.width, c.height, c.options);
+        std::vector<std::string> options = c.options;
+        if (c.scans != 0) {
+            WriteFile(folder.Path() + "scans.txt", ShortScanScript(c.scans));
+            options = { "-scans", folder.Path() + "scans.txt" };
+        }
+        MakeJpeg(path, c.width, c.height, options);
 
         const RgbPicture picture = DecodeJpeg(path, AREA_WIDTH, AREA_HEIGHT);
 
@@ -144,6 +188,58 @@ TEST(JpegDecoderTest, DamagedFilesFailWithTheDecodersReason)
         } catch (const std::runtime_error& error) {
             const std::string message = error.what();
             EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+}
+
+// A picture far larger than the area, or one stored in thousands of scans, would
+// hold the window for many seconds; both are refused with the picture error.
+TEST(JpegDecoderTest, PicturesBeyondTheLimitsAreRefused)
+{
+    TempFolder folder;
+    const auto with_scans = [](const std::string& path, int scans) {
+        WriteFile(path + ".scans", ShortScanScript(platform::linux_desktop::MAX_JPEG_SCANS));
+        MakeJpeg(path, 320, 256, { "-scans", path + ".scans" });
+        WriteFile(path, WithScans(ReadFile(path), scans));
+    };
+    const auto with_size = [](const std::string& path, int width, int height) {
+        MakeJpeg(path, 320, 256, { "-progressive" });
+        std::string jpeg = ReadFile(path);
+        const std::size_t frame = FrameHeader(jpeg);
+        jpeg[frame + 5] = static_cast<char>(height >> 8);
+        jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+        jpeg[frame + 7] = static_cast<char>(width >> 8);
+        jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+        WriteFile(path, jpeg);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string reason;
+    };
+    const std::string too_many_scans
+        = "more than the " + std::to_string(platform::linux_desktop::MAX_JPEG_SCANS) + " scans this program reads";
+    const Case cases[] = {
+        { "one scan more than are read",
+            [&](const std::string& path) { with_scans(path, platform::linux_desktop::MAX_JPEG_SCANS + 1); },
+            too_many_scans },
+        { "2,100 scans", [&](const std::string& path) { with_scans(path, 2100); }, too_many_scans },
+        { "8000 x 8000 progressive", [&](const std::string& path) { with_size(path, 8000, 8000); },
+            "8000 x 8000 pixels" },
+        { "one column more than are read", [&](const std::string& path) { with_size(path, 2049, 2048); },
+            "2049 x 2048 pixels" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path() + c.name + ".jpg";
+        c.make(path);
+        try {
+            DecodeJpeg(path, AREA_WIDTH, AREA_HEIGHT);
+            ADD_FAILURE() << "decoded without an error";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("Cannot show the picture \"" + path + "\": ", 0), 0u) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         }
     }
