@@ -13,7 +13,8 @@ public:
     bool DeleteFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     std::string FolderIdentity(const std::string& folder) override;
+    std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
 };
 
-}  // namespace platform::linux_desktop
+} // namespace platform::linux_desktop
