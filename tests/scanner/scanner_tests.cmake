@@ -4,6 +4,8 @@ zarvo_add_tests(scanner_tests
     ${CMAKE_CURRENT_LIST_DIR}/FindFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchDiskCrcTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LibzipReaderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScanCacheTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScanDriverTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScanReadingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZipFixture.cpp
     ${CMAKE_SOURCE_DIR}/bench/TosecDatabase.cpp)
