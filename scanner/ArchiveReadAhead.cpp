@@ -5,7 +5,7 @@
 namespace scanner {
 
 ArchiveReadAhead::ArchiveReadAhead(
-    platform::ZipReader& zip, platform::FileSystem& files, const std::vector<std::string>& archives, ScanCache* cache)
+    platform::ZipReader* zip, platform::FileSystem& files, const std::vector<std::string>& archives, ScanCache* cache)
     : m_zip(zip)
     , m_files(files)
     , m_archives(archives)
@@ -17,7 +17,7 @@ bool ArchiveReadAhead::ReadNext()
 {
     if (m_read.size() >= m_archives.size())
         return false;
-    m_read.push_back(CachedArchiveDirectory(m_archives[m_read.size()], m_files, m_zip, m_cache));
+    m_read.push_back(CachedArchiveDirectory(m_archives[m_read.size()], m_files, *m_zip, m_cache));
     return true;
 }
 

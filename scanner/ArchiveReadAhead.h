@@ -15,8 +15,9 @@ namespace scanner {
 /// ahead shows nothing: an error travels in the directory to whoever takes it.
 class ArchiveReadAhead {
 public:
-    /// `zip`, `files`, `archives` and `cache` (may be null) must outlive it.
-    ArchiveReadAhead(platform::ZipReader& zip, platform::FileSystem& files, const std::vector<std::string>& archives,
+    /// `zip` (used only when there are archives), `files`, `archives` and `cache`
+    /// (may be null) must outlive it.
+    ArchiveReadAhead(platform::ZipReader* zip, platform::FileSystem& files, const std::vector<std::string>& archives,
         ScanCache* cache);
 
     /// Reads the next directory not read yet; false when all are.
@@ -26,7 +27,7 @@ public:
     platform::ZipDirectory Take(std::size_t index);
 
 private:
-    platform::ZipReader& m_zip;
+    platform::ZipReader* m_zip; ///< only used when there are archives
     platform::FileSystem& m_files;
     const std::vector<std::string>& m_archives;
     ScanCache* m_cache;

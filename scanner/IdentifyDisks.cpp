@@ -57,7 +57,7 @@ bool IdentifyDisks(
 
     const CrcIndex index(state.boxcrc);
     state.disk_number.clear();
-    ArchiveReadAhead directories(*form.services.zip, files, state.boxzip, reading.cache);
+    ArchiveReadAhead directories(form.services.zip, files, state.boxzip, reading.cache);
 
     const std::size_t images = state.box.size();
     for (std::size_t i = 0; i < images; ++i) {
