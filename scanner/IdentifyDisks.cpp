@@ -42,8 +42,8 @@ bool IdentifyDisks(
     platform::FileSystem& files = *form.services.files;
     platform::EventPump& events = *form.services.events;
 
-    // Declared before everything it reads, so that it is stopped and joined
-    // however this function ends.
+    // Its destructor stops and joins the thread however this function ends; it
+    // reads only its own copy of the paths, the file system and the cache.
     std::optional<CrcWorker> worker;
     {
         CachedListings listings(files);
