@@ -286,10 +286,8 @@ public:
                     scanner::BareEntryName(entries[i].name) + "*" + boxzip[i], disk_number, record);
             unsaved.Reload(unsaved.Path());
         }));
-        parts.emplace_back("serialising the cache, to compare with the file", Seconds([&] {
-            if (cache.Serialise() != cache.LoadedBytes())
-                throw std::runtime_error("the rescan changed the cache");
-        }));
+        if (cache.Changed())
+            throw std::runtime_error("the rescan changed the cache");
         return parts;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/IoError.h"
 #include "scanner/Crc32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -117,9 +118,10 @@ ScanCache::ScanCache(int64_t remember_before_ns)
 
 void ScanCache::Load(const std::string& bytes)
 {
-    m_loaded_bytes = bytes;
     m_previous_images.clear();
     m_previous_archives.clear();
+    // Cleared once the bytes have proved whole.
+    m_loaded_damaged = !bytes.empty();
     if (bytes.size() < MAGIC_LENGTH + TRAILER_LENGTH || bytes.compare(0, MAGIC_LENGTH, MAGIC) != 0)
         return;
     const std::size_t body_end = bytes.size() - TRAILER_LENGTH;
@@ -161,8 +163,10 @@ void ScanCache::Load(const std::string& bytes)
         }
         ++records;
     }
-    if (records != count)
+    // Each path once, as Serialise() writes them.
+    if (records != count || images.size() + archives.size() != records)
         return;
+    m_loaded_damaged = false;
     m_previous_images = std::move(images);
     m_previous_archives = std::move(archives);
 }
@@ -192,6 +196,12 @@ std::string ScanCache::Serialise() const
     return writer.Bytes();
 }
 
+bool ScanCache::Changed() const
+{
+    return m_loaded_damaged || m_images_changed || m_archives_changed || m_images.size() != m_previous_images.size()
+        || m_archives.size() != m_previous_archives.size();
+}
+
 std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStatus& status) const
 {
     const auto image = m_previous_images.find(path);
@@ -211,15 +221,26 @@ const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
 
 void ScanCache::RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc)
 {
-    if (status.modified_ns < m_remember_before_ns)
-        m_images[path] = Image { status, crc };
+    if (status.modified_ns >= m_remember_before_ns)
+        return;
+    m_images[path] = Image { status, crc };
+    if (ImageCrc(path, status) != crc)
+        m_images_changed = true;
 }
 
 void ScanCache::RememberListing(
     const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries)
 {
-    if (status.modified_ns < m_remember_before_ns)
-        m_archives[path] = Archive { status, entries };
+    if (status.modified_ns >= m_remember_before_ns)
+        return;
+    m_archives[path] = Archive { status, entries };
+    const std::vector<platform::ZipDirEntry>* previous = Listing(path, status);
+    const auto same_entry = [](const platform::ZipDirEntry& a, const platform::ZipDirEntry& b) {
+        return a.crc32 == b.crc32 && a.name == b.name;
+    };
+    if (previous == nullptr
+        || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
+        m_archives_changed = true;
 }
 
 ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)
@@ -243,11 +264,10 @@ ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)
 
 void SaveScanCache(const ScanCache& cache, const std::string& path)
 {
-    const std::string bytes = cache.Serialise();
-    if (bytes == cache.LoadedBytes())
+    if (!cache.Changed())
         return;
     try {
-        data::ReplaceFile(path, bytes);
+        data::ReplaceFile(path, cache.Serialise());
     } catch (const platform::IoError&) {
         // Next scan reads every file again, as without the cache.
     }

@@ -34,8 +34,8 @@ public:
     void Load(const std::string& bytes);
     /// The cache file's content: what this scan remembered.
     std::string Serialise() const;
-    /// What Load() was given.
-    const std::string& LoadedBytes() const { return m_loaded_bytes; }
+    /// Whether Serialise() would give other bytes than those Load() was given.
+    bool Changed() const;
 
     /// The CRC-32 the previous scan read from the image at `path`, if the file
     /// still has `status`.
@@ -62,7 +62,9 @@ private:
     };
 
     int64_t m_remember_before_ns;
-    std::string m_loaded_bytes;
+    bool m_loaded_damaged = false;
+    bool m_images_changed = false;
+    bool m_archives_changed = false;
     std::map<std::string, Image> m_previous_images;
     std::map<std::string, Archive> m_previous_archives;
     std::map<std::string, Image> m_images;

@@ -116,11 +116,39 @@ TEST(ScanCacheTest, KeepsOnlyWhatThisScanReadOrFoundUnchanged)
 {
     ScanCache cache(SCAN_START);
     cache.Load(WrittenCache());
+    EXPECT_TRUE(cache.Changed());
     EXPECT_EQ(cache.Serialise(), ScanCache(SCAN_START).Serialise()) << "nothing of the last scan is kept unasked";
 
     cache.RememberImage("/games/a.adf", IMAGE, 0x12345678u);
+    EXPECT_TRUE(cache.Changed()) << "the archive is not there yet";
     cache.RememberListing("/games/b.zip", ARCHIVE, LISTING);
-    EXPECT_EQ(cache.Serialise(), cache.LoadedBytes());
+    EXPECT_FALSE(cache.Changed());
+    EXPECT_EQ(cache.Serialise(), WrittenCache());
+
+    struct Case {
+        const char* name;
+        void (*change)(ScanCache&);
+    };
+    for (const Case& c : {
+             Case { "another CRC", [](ScanCache& next) { next.RememberImage("/games/a.adf", IMAGE, 1u); } },
+             Case {
+                 "another status", [](ScanCache& next) { next.RememberImage("/games/a.adf", ARCHIVE, 0x12345678u); } },
+             Case { "another listing",
+                 [](ScanCache& next) { next.RememberListing("/games/b.zip", ARCHIVE, { LISTING[0] }); } },
+             Case { "one more file", [](ScanCache& next) { next.RememberImage("/games/c.adf", IMAGE, 3u); } },
+         }) {
+        SCOPED_TRACE(c.name);
+        ScanCache next = cache;
+        c.change(next);
+        EXPECT_TRUE(next.Changed());
+    }
+
+    ScanCache after_damage(SCAN_START);
+    after_damage.Load("damaged");
+    EXPECT_TRUE(after_damage.Changed()) << "a damaged file is replaced even by an empty cache";
+    ScanCache after_none(SCAN_START);
+    after_none.Load("");
+    EXPECT_FALSE(after_none.Changed());
 }
 
 TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
