@@ -1,5 +1,5 @@
 #include "app/SingleInstance.h"
-#include "catalogue/Unit1.h"
+#include "app/Unit1.h"
 #include "platform/linux/PinLocalTimeZone.h"
 #include "platform/qt/QtText.h"
 

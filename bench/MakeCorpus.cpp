@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     const std::filesystem::path corpus = argv[1];
     try {
         std::vector<bench::DatabaseGame> database
-            = bench::ReadTosecGames(std::string(ZARVO_SHARED_DATA_DIR) + "/" + bench::TOSEC_DAT_FILE);
+            = bench::ReadTosecGames(std::string(ZARVO_TOSEC_DIR) + "/" + bench::TOSEC_DAT_FILE);
         const std::size_t tosec_games = database.size();
         int disk_serial = 0;
         int known_disks = 0;

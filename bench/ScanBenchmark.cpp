@@ -8,7 +8,6 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
-#include "scanner/ArchiveEntryName.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -21,6 +20,7 @@
 #include "scanner/ScanDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "text/ArchiveEntryName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,7 +157,7 @@ public:
     {
         ForgetFoundFiles();
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         scanner::IdentifyDisks(
             m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
@@ -175,7 +175,7 @@ public:
     {
         scanner::ScanCache cache = scanner::LoadScanCache(*m_test.form.services.files, CachePath());
         const std::size_t records = Identify({ true, &cache });
-        scanner::SaveScanCache(cache, CachePath());
+        scanner::SaveScanCache(*m_test.form.services.files, cache, CachePath());
         return records;
     }
 
@@ -192,7 +192,7 @@ public:
         ForgetFoundFiles();
         catalogue::Form& form = m_test.form;
         std::size_t records = 0;
-        data::IniStore unsaved(m_app + "unsaved.sav");
+        data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         const scanner::DiskRecorder record
             = [&](const std::string& section, const std::string& key, const std::string& location) {
                   unsaved.WriteValue(section, key, location);
@@ -211,7 +211,7 @@ public:
             m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
             for (const platform::ZipDirEntry& entry : directory.entries)
                 scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(entry.crc32),
-                    scanner::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
+                    text::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
         }
         unsaved.Reload(unsaved.Path());
         return records;
@@ -231,7 +231,7 @@ public:
     {
         ForgetFoundFiles();
         testing_support::TempFolder folder;
-        data::IniStore store(folder.Path() + "zarvo.sav");
+        data::IniStore store(*m_test.form.services.files, folder.Path() + "zarvo.sav");
         std::vector<std::string> contents;
         scanner::IdentifyDisks(m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
@@ -273,7 +273,7 @@ public:
         parts.emplace_back(
             "CRC index", Seconds([&] { index = std::make_unique<scanner::CrcIndex>(m_test.form.state.boxcrc); }));
         parts.emplace_back("matching and recording (unsaved)", Seconds([&] {
-            data::IniStore unsaved(m_app + "unsaved.sav");
+            data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
             std::string disk_number;
             const scanner::DiskRecorder record
                 = [&](const std::string& section, const std::string& key, const std::string& location) {
@@ -283,7 +283,7 @@ public:
                 scanner::MatchDiskCrc(*index, scanner::CrcText(crcs[i]), box[i], disk_number, record);
             for (std::size_t i = 0; i < boxzip.size(); ++i)
                 scanner::MatchDiskCrc(*index, scanner::CrcText(entries[i].crc32),
-                    scanner::BareEntryName(entries[i].name) + "*" + boxzip[i], disk_number, record);
+                    text::BareEntryName(entries[i].name) + "*" + boxzip[i], disk_number, record);
             unsaved.Reload(unsaved.Path());
         }));
         if (cache.Changed())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Form.h"
+#include "form/Form.h"
 
 #include <string>
 

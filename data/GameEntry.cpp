@@ -51,11 +51,6 @@ std::optional<ArchiveReference> SplitArchiveReference(const std::string& locatio
     return ArchiveReference { location.substr(0, star), location.substr(star + 1) };
 }
 
-bool HoldsLineBreak(const std::string& text)
-{
-    return text.find_first_of("\r\n") != std::string::npos;
-}
-
 int ParseDecimal(const std::string& text)
 {
     // Accepts what a strict integer conversion accepts: an optional sign and digits.

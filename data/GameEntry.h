@@ -36,10 +36,6 @@ struct ArchiveReference {
 /// Splits a disk location at its first "*"; nothing when it holds none.
 std::optional<ArchiveReference> SplitArchiveReference(const std::string& location);
 
-/// Whether `text` holds a CR or LF: such a text cannot stand in one line of the
-/// collection file or the emulator configuration without adding lines to it.
-bool HoldsLineBreak(const std::string& text);
-
 /// The decimal value of `text` as the catalogue and launcher read configuration
 /// numbers. Throws std::invalid_argument with a message naming the text when it is
 /// not a decimal number.

@@ -1,67 +1,23 @@
 #include "data/IniStore.h"
 
-#include "data/ReplaceFile.h"
-#include "platform/IoError.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "text/AsciiText.h"
 
 namespace data {
-namespace {
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using text::EqualsIgnoreCase;
+
+namespace {
 
 std::string NamePart(const std::string& line)
 {
     return line.substr(0, line.find('='));
 }
 
-/// Reads the whole file; false when no file exists at `path`.
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return false;
-        throw platform::MakeIoError("read", path, errno);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw platform::MakeIoError("read", path, error);
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
-
 } // namespace
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
-IniStore::IniStore(std::string path)
-    : m_path(std::move(path))
+IniStore::IniStore(platform::FileSystem& files, std::string path)
+    : m_files(files)
+    , m_path(std::move(path))
 {
     Load();
 }
@@ -78,12 +34,13 @@ IniStore::~IniStore()
 
 void IniStore::Load()
 {
+    Parse(m_files.ReadWholeFile(m_path).value_or(std::string()));
+}
+
+void IniStore::Parse(const std::string& content)
+{
     m_sections.clear();
     m_changed = false;
-    std::string content;
-    if (!ReadWholeFile(m_path, content))
-        return;
-
     Section* current = nullptr;
     bool dropping = true; // lines before the first header are dropped
     std::size_t start = 0;
@@ -216,7 +173,7 @@ void IniStore::Save()
 {
     if (!m_changed)
         return;
-    ReplaceFile(m_path, Serialise());
+    m_files.ReplaceFile(m_path, Serialise());
     m_changed = false;
 }
 

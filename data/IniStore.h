@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,10 @@ namespace data {
 /// verbatim. Texts are byte strings; names are compared without case in ASCII.
 class IniStore {
 public:
-    /// Reads the file at `path`; a missing file gives an empty store.
-    /// Throws platform::IoError when the file exists but cannot be read.
-    explicit IniStore(std::string path);
+    /// Reads the file at `path` through `files`, which must outlive the store; a
+    /// missing file gives an empty store. Throws platform::IoError when the file
+    /// exists but cannot be read.
+    IniStore(platform::FileSystem& files, std::string path);
     /// Saves a changed store. Prefer Close(), which reports a failed save.
     ~IniStore();
 
@@ -44,6 +47,13 @@ public:
     /// Saves a changed store and releases it; later calls do nothing.
     void Close();
 
+    /// Replaces the content by the INI text `content`, read by the rules above; the
+    /// store then counts as unchanged.
+    void Parse(const std::string& content);
+    /// The content as the file holds it: each section that has lines as "[name]",
+    /// its lines and one empty line, every line ending in CR LF.
+    std::string Serialise() const;
+
     bool Changed() const { return m_changed; }
     const std::string& Path() const { return m_path; }
 
@@ -55,15 +65,12 @@ private:
 
     void Load();
     const Section* FindSectionExact(const std::string& name) const;
-    std::string Serialise() const;
 
+    platform::FileSystem& m_files;
     std::string m_path;
     std::vector<Section> m_sections;
     bool m_changed = false;
     bool m_closed = false;
 };
-
-/// Whether two byte strings are equal when ASCII letters are compared without case.
-bool EqualsIgnoreCase(const std::string& a, const std::string& b);
 
 } // namespace data

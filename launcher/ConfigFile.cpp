@@ -1,10 +1,8 @@
 #include "launcher/ConfigFile.h"
 
-#include "data/ReplaceFile.h"
-
 namespace launcher {
 
-void WriteConfigFile(const std::string& path, const std::vector<std::string>& lines)
+void WriteConfigFile(platform::FileSystem& files, const std::string& path, const std::vector<std::string>& lines)
 {
     std::string content;
     for (const std::string& line : lines) {
@@ -12,7 +10,7 @@ void WriteConfigFile(const std::string& path, const std::vector<std::string>& li
         content += "\r\n";
     }
     // Replaced whole: the emulator never reads a torn file.
-    data::ReplaceFile(path, content);
+    files.ReplaceFile(path, content);
 }
 
 } // namespace launcher

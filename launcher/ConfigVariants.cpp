@@ -1,21 +1,24 @@
 #include "launcher/ConfigVariants.h"
 
+#include "launcher/ConfigTemplate.h"
+
 #include <array>
 
 namespace launcher {
 namespace {
 
-constexpr LineChange CPU_68000[] = { { 86, "cpu_type=68000" } };
-constexpr LineChange ORIGINAL_CHIPSET[]
-    = { { 77, "chipset=ocs" }, { 82, "bogomem_size=2" }, { 84, "chipmem_size=1" }, { 86, "cpu_type=68000" } };
-constexpr LineChange NARROW_WINDOW[]
-    = { { 64, "gfx_width=689" }, { 68, "gfx_correct_aspect=false" }, { 86, "cpu_type=68000" } };
-constexpr LineChange AGA[] = { { 77, "chipset=aga" } };
-constexpr LineChange PLAYFIELD_COLLISIONS[] = { { 78, "collision_level=playfields" } };
+constexpr LineChange CPU_68000[] = { { CPU_TYPE_LINE, "cpu_type=68000" } };
+constexpr LineChange ORIGINAL_CHIPSET[] = { { CHIPSET_LINE, "chipset=ocs" }, { BOGOMEM_SIZE_LINE, "bogomem_size=2" },
+    { CHIPMEM_SIZE_LINE, "chipmem_size=1" }, { CPU_TYPE_LINE, "cpu_type=68000" } };
+constexpr LineChange NARROW_WINDOW[] = { { WIDTH_LINE, "gfx_width=689" },
+    { CORRECT_ASPECT_LINE, "gfx_correct_aspect=false" }, { CPU_TYPE_LINE, "cpu_type=68000" } };
+constexpr LineChange AGA[] = { { CHIPSET_LINE, "chipset=aga" } };
+constexpr LineChange PLAYFIELD_COLLISIONS[] = { { COLLISION_LEVEL_LINE, "collision_level=playfields" } };
 // The second change writes what the template already holds, so "52" gives the file of "50".
-constexpr LineChange AGA_CENTRED[] = { { 77, "chipset=aga" }, { 72, "gfx_center_vertical=smart" } };
+constexpr LineChange AGA_CENTRED[]
+    = { { CHIPSET_LINE, "chipset=aga" }, { CENTER_VERTICAL_LINE, "gfx_center_vertical=smart" } };
 
-const std::array<ConfigVariant, 10> VARIANTS = { {
+constexpr std::array<ConfigVariant, 10> VARIANTS = { {
     { "01", "kick13.rom", "kbd1", "kbd2", {}, false },
     { "02", "kick13.rom", "mouse", "kbd1", {}, false },
     { "03", "kick13.rom", "kbd1", "kbd2", CPU_68000, false },
@@ -28,12 +31,19 @@ const std::array<ConfigVariant, 10> VARIANTS = { {
     { "52", "kick30.rom", "mouse", "kbd2", AGA_CENTRED, false },
 } };
 
-} // namespace
-
-std::span<const ConfigVariant> ConfigVariants()
+constexpr bool EveryChangeKeepsItsKey()
 {
-    return VARIANTS;
+    for (const ConfigVariant& variant : VARIANTS) {
+        for (const LineChange& change : variant.changes) {
+            if (!KeepsKey(change.index, change.line))
+                return false;
+        }
+    }
+    return true;
 }
+static_assert(EveryChangeKeepsItsKey(), "a variant's change must keep the key of the template line it replaces");
+
+} // namespace
 
 const ConfigVariant* FindConfigVariant(const std::string& number)
 {

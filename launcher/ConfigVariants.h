@@ -21,9 +21,6 @@ struct ConfigVariant {
     bool always_windowed; ///< undoes the fullscreen option after the changes
 };
 
-/// The ten rows of the variant table.
-std::span<const ConfigVariant> ConfigVariants();
-
 /// The row of `number` (exact text, with case); nullptr for any number outside the
 /// table, "00" and the empty number included.
 const ConfigVariant* FindConfigVariant(const std::string& number);

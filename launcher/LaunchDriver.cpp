@@ -5,16 +5,10 @@
 #include "launcher/WriteEmulatorConfig.h"
 
 #include <array>
+#include <optional>
 
 namespace launcher {
 namespace {
-
-/// Position (from 1) of the first "*" in `value`; 0 when it holds none.
-int SeparatorPos(const std::string& value)
-{
-    const std::size_t star = value.find('*');
-    return star == std::string::npos ? 0 : static_cast<int>(star) + 1;
-}
 
 /// A disk value names an existing file, itself or (for an archive reference) by
 /// the text after its first "*"; a zipped disk is judged by its archive alone.
@@ -27,6 +21,8 @@ bool IsResolved(platform::FileSystem& files, const std::string& value)
 /// The disks, drive count and configuration number of one attempt.
 struct ResolvedGame {
     DiskPaths disks;
+    /// The archive of each disk that lies zipped, for the disks the game uses.
+    std::array<std::optional<data::ArchiveReference>, 4> archives;
     int drive_count = 0; ///< 0 when no game was selected
     std::string config_number;
 };
@@ -44,7 +40,7 @@ void ResolveSelectedGame(
     game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");
     if (!IsResolved(files, game.disks[0]))
         game.disks[0] = state.collection->ReadValue(section_letter, data::DiskKey(game_name, 1), "");
-    state.zip_separator_pos[0] = SeparatorPos(game.disks[0]);
+    game.archives[0] = data::SplitArchiveReference(game.disks[0]);
     game.drive_count = 1;
 
     if (entry.size() != 15) {
@@ -53,7 +49,7 @@ void ResolveSelectedGame(
             value = state.collection->ReadValue(section_letter, data::DiskKey(game_name, disk), "");
             if (!IsResolved(files, value))
                 break;
-            state.zip_separator_pos[static_cast<std::size_t>(disk - 1)] = SeparatorPos(value);
+            game.archives[static_cast<std::size_t>(disk - 1)] = data::SplitArchiveReference(value);
             game.drive_count = disk;
         }
     }
@@ -63,10 +59,10 @@ void ResolveSelectedGame(
 void ExtractZippedDisks(
     catalogue::Form& form, const std::string& game_name, ResolvedGame& game, platform::Label& status)
 {
-    catalogue::FormState& state = form.state;
-    const std::string scratch_folder = state.app_dir + "ziptmp/";
+    const std::string scratch_folder = form.state.app_dir + "ziptmp/";
     for (std::size_t disk = 0; disk < 4; ++disk) {
-        if (state.zip_separator_pos[disk] <= 0)
+        const std::optional<data::ArchiveReference>& reference = game.archives[disk];
+        if (!reference)
             continue;
         int number = 0;
         try {
@@ -79,7 +75,6 @@ void ExtractZippedDisks(
             status.SetText("Status: no config availible !");
             continue;
         }
-        const auto reference = data::SplitArchiveReference(game.disks[disk]);
         const std::string problem
             = form.services.zip->ExtractEntry(reference->archive_path, reference->entry_name, scratch_folder);
         if (!problem.empty())
@@ -100,7 +95,6 @@ void LaunchSelectedGame(
         return;
     const catalogue::ScopedFlag running(state.launch_running);
 
-    state.zip_separator_pos.fill(0);
     if (form.services.windows->WindowClassExists(EMULATOR_WINDOW_CLASS)) {
         form.services.dialogs->ShowMessage(EMULATOR_RUNNING_MESSAGE);
         return;

@@ -4,6 +4,7 @@
 #include "launcher/ConfigFile.h"
 #include "launcher/ConfigTemplate.h"
 #include "launcher/ConfigVariants.h"
+#include "text/AsciiText.h"
 
 #include <stdexcept>
 
@@ -44,9 +45,9 @@ bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number
     }
     // A line break would add lines to the file and let a file name set any
     // emulator option, such as a host folder mounted as a hard disk.
-    bool unsafe = data::HoldsLineBreak(kickstart_path);
+    bool unsafe = text::HoldsLineBreak(kickstart_path);
     for (const std::string& path : disk_paths)
-        unsafe = unsafe || data::HoldsLineBreak(path);
+        unsafe = unsafe || text::HoldsLineBreak(path);
     if (unsafe) {
         status.SetText("Status: a disk or Kickstart path holds a line break, not started !");
         memo1 = memo2;
@@ -67,7 +68,7 @@ bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
 
     try {
-        WriteConfigFile(state.app_dir + CONFIG_FILE, memo1);
+        WriteConfigFile(*form.services.files, state.app_dir + CONFIG_FILE, memo1);
     } catch (...) {
         memo1 = memo2;
         throw;

@@ -1,12 +1,9 @@
 #include "platform/FileNameMask.h"
 
+#include "text/AsciiText.h"
+
 namespace platform {
 namespace {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool MatchesWildcards(const std::string& name, const std::string& mask)
 {
@@ -19,7 +16,7 @@ bool MatchesWildcards(const std::string& name, const std::string& mask)
         if (m < mask.size() && mask[m] == '*') {
             star = m++;
             resume = n;
-        } else if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
+        } else if (m < mask.size() && (mask[m] == '?' || text::LowerAscii(mask[m]) == text::LowerAscii(name[n]))) {
             ++m;
             ++n;
         } else if (star != std::string::npos) {

@@ -34,10 +34,10 @@ public:
     virtual std::size_t Read(unsigned char* buffer, std::size_t size) = 0;
 };
 
-/// The file-system operations the logic needs besides the INI files.
-/// Paths are byte strings, used exactly as given. The scan reads files on a
-/// second thread while the window's thread goes on, so every operation must be
-/// safe to call from two threads at once.
+/// The file-system operations the logic needs. Paths are byte strings, used
+/// exactly as given. The scan reads files on a second thread while the window's
+/// thread goes on, so every operation must be safe to call from two threads at
+/// once.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -60,6 +60,16 @@ public:
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;
     /// Opens a file for reading. Throws IoError naming the file and the reason.
     virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
+    /// The whole content of the file at `path`; nothing when no file is there.
+    /// Throws IoError naming the file and the reason when it exists but cannot be read.
+    virtual std::optional<std::string> ReadWholeFile(const std::string& path) = 0;
+    /// Replaces the file at `path` by `content` atomically: the content goes to a
+    /// temporary file in the same folder, which is renamed over the old one, so that
+    /// a full disk or a failed write never leaves a truncated file, and a link named
+    /// like the file is replaced rather than written through. A replaced file keeps
+    /// its permission bits. Throws IoError naming `path` and the reason; the old file
+    /// is then unchanged.
+    virtual void ReplaceFile(const std::string& path, const std::string& content) = 0;
 };
 
 } // namespace platform

@@ -1,24 +1,12 @@
 #include "scanner/FindFiles.h"
 
-#include "data/GameEntry.h"
 #include "platform/FileNameMask.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 
 namespace scanner {
 namespace {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool LessIgnoreCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
-    });
-}
 
 class FolderWalk {
 public:
@@ -41,13 +29,13 @@ public:
 
         const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
         for (const platform::FolderEntry& entry : entries) {
-            if (!entry.is_folder && !data::HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
+            if (!entry.is_folder && !text::HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
                 m_found(folder + entry.name);
         }
         m_path.push_back(identity);
         for (const platform::FolderEntry& entry : entries) {
             if (entry.is_folder && !entry.name.empty() && entry.name.front() != '.'
-                && !data::HoldsLineBreak(entry.name))
+                && !text::HoldsLineBreak(entry.name))
                 Walk(folder + entry.name + "/", entry.is_link);
         }
         m_path.pop_back();
@@ -76,11 +64,11 @@ void FindFiles(
 
 void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), LessIgnoreCase);
+    std::stable_sort(paths.begin(), paths.end(), text::LessIgnoreCase);
     const auto old_end = static_cast<std::ptrdiff_t>(sorted.size());
     sorted.insert(sorted.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
     // inplace_merge is stable: of equal paths, those already present stay first.
-    std::inplace_merge(sorted.begin(), sorted.begin() + old_end, sorted.end(), LessIgnoreCase);
+    std::inplace_merge(sorted.begin(), sorted.begin() + old_end, sorted.end(), text::LessIgnoreCase);
 }
 
 void FindAdfFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& box)

@@ -1,6 +1,5 @@
 #include "scanner/IdentifyDisks.h"
 
-#include "scanner/ArchiveEntryName.h"
 #include "scanner/ArchiveReadAhead.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
@@ -9,6 +8,7 @@
 #include "scanner/CrcWorker.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
+#include "text/ArchiveEntryName.h"
 
 namespace scanner {
 namespace {
@@ -86,7 +86,7 @@ bool IdentifyDisks(
             return false;
         AdvanceGauge(gauge);
         for (const platform::ZipDirEntry& entry : directory.entries) {
-            const std::string name = BareEntryName(entry.name);
+            const std::string name = text::BareEntryName(entry.name);
             if (IsRecordableEntryName(name))
                 MatchDiskCrc(index, CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
         }

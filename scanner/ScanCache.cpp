@@ -1,12 +1,10 @@
 #include "scanner/ScanCache.h"
 
-#include "data/ReplaceFile.h"
 #include "platform/IoError.h"
 #include "scanner/Crc32.h"
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 namespace scanner {
 namespace {
@@ -247,27 +245,20 @@ ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     ScanCache cache(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - UNSETTLED_NS);
-    std::string bytes;
     try {
-        if (files.IsFile(path)) {
-            const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
-            std::string block(1 << 16, '\0');
-            while (const std::size_t got = file->Read(reinterpret_cast<unsigned char*>(block.data()), block.size()))
-                bytes.append(block, 0, got);
-        }
+        cache.Load(files.ReadWholeFile(path).value_or(std::string()));
     } catch (const platform::IoError&) {
-        bytes.clear();
+        cache.Load("");
     }
-    cache.Load(bytes);
     return cache;
 }
 
-void SaveScanCache(const ScanCache& cache, const std::string& path)
+void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path)
 {
     if (!cache.Changed())
         return;
     try {
-        data::ReplaceFile(path, cache.Serialise());
+        files.ReplaceFile(path, cache.Serialise());
     } catch (const platform::IoError&) {
         // Next scan reads every file again, as without the cache.
     }

@@ -78,6 +78,6 @@ ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path);
 /// Replaces the cache file at `path` atomically by what `cache` remembered,
 /// unless that is what the file holds already. A cache that cannot be written is
 /// simply not there next time, so failures are not reported.
-void SaveScanCache(const ScanCache& cache, const std::string& path);
+void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path);
 
 } // namespace scanner

@@ -45,7 +45,8 @@ private:
 class CacheOfScan {
 public:
     CacheOfScan(platform::FileSystem& files, std::string path, bool used)
-        : m_path(std::move(path))
+        : m_files(files)
+        , m_path(std::move(path))
     {
         if (used)
             m_cache.emplace(LoadScanCache(files, m_path));
@@ -53,7 +54,7 @@ public:
     ~CacheOfScan()
     {
         if (m_cache)
-            SaveScanCache(*m_cache, m_path);
+            SaveScanCache(m_files, *m_cache, m_path);
     }
     CacheOfScan(const CacheOfScan&) = delete;
     CacheOfScan& operator=(const CacheOfScan&) = delete;
@@ -61,6 +62,7 @@ public:
     ScanCache* Get() { return m_cache ? &*m_cache : nullptr; }
 
 private:
+    platform::FileSystem& m_files;
     std::string m_path;
     std::optional<ScanCache> m_cache;
 };
@@ -73,7 +75,6 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     if (state.stop_requested || state.closed)
         return;
     // The window refuses to close while the scan runs.
-    const catalogue::ScopedFlag running(state.scan_running);
     platform::Dialogs& dialogs = *form.services.dialogs;
 
     form.controls.gauge4->SetProgress(0);

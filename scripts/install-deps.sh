@@ -10,8 +10,8 @@ PACKAGES=(
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev
     # tests
     libgtest-dev python3
-    # real tools that make test fixtures: archives, JPEGs
-    zip p7zip-full imagemagick libjpeg-turbo-progs
+    # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
+    zip p7zip-full imagemagick libjpeg-turbo-progs locales
     # the desktop the end-to-end tests drive: X server, input, file associations
     # (mimetype from libfile-mimeinfo-perl lets xdg-mime honour MIME globs)
     xvfb xauth xdotool xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info

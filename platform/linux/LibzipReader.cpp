@@ -1,5 +1,8 @@
 #include "platform/linux/LibzipReader.h"
 
+#include "platform/linux/PosixFileSystem.h"
+#include "text/ArchiveEntryName.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -181,20 +184,6 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-std::string BareName(const std::string& name)
-{
-    const std::size_t separator = name.find_last_of("/\\:");
-    return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
-/// The mode a new file gets from this process: 0666 less the umask.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 /// Writes the whole entry to `fd`; an empty text on success, else the reason.
 std::string CopyEntry(zip_file_t* entry, int fd)
 {
@@ -205,18 +194,8 @@ std::string CopyEntry(zip_file_t* entry, int fd)
             return zip_error_strerror(zip_file_get_error(entry));
         if (got == 0)
             return {};
-        const char* data = buffer.data();
-        std::size_t left = static_cast<std::size_t>(got);
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return std::strerror(errno);
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        if (const int error = WriteAll(fd, buffer.data(), static_cast<std::size_t>(got)))
+            return std::strerror(error);
     }
 }
 
@@ -283,7 +262,7 @@ std::string LibzipReader::ExtractEntry(
         if (raw_name == nullptr)
             return failure + zip_error_strerror(zip_get_error(archive.get()));
         const std::string name = raw_name;
-        if (!IsFolderEntry(name) && BareName(name) == entry_name)
+        if (!IsFolderEntry(name) && text::BareEntryName(name) == entry_name)
             found = index;
     }
     if (found < 0)

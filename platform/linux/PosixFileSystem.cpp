@@ -134,4 +134,20 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
     return std::make_unique<PosixInputFile>(fd, path);
 }
 
+std::optional<std::string> PosixFileSystem::ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw MakeIoError("read", path, errno);
+    }
+    PosixInputFile file(fd, path);
+    std::string content;
+    unsigned char buffer[65536];
+    while (const std::size_t got = file.Read(buffer, sizeof buffer))
+        content.append(reinterpret_cast<const char*>(buffer), got);
+    return content;
+}
+
 } // namespace platform::linux_desktop

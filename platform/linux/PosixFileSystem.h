@@ -2,6 +2,9 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstddef>
+#include <sys/types.h>
+
 namespace platform::linux_desktop {
 
 /// The real file system through POSIX calls; paths are used as bytes.
@@ -15,6 +18,15 @@ public:
     std::string FolderIdentity(const std::string& folder) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+    std::optional<std::string> ReadWholeFile(const std::string& path) override;
+    void ReplaceFile(const std::string& path, const std::string& content) override;
 };
+
+/// Writes all `size` bytes at `data` to `fd`, going on after interruptions; 0 when
+/// done, else the errno value of the failure.
+int WriteAll(int fd, const char* data, std::size_t size);
+
+/// The mode a new file gets from this process: 0666 less the umask.
+mode_t NewFileMode();
 
 } // namespace platform::linux_desktop

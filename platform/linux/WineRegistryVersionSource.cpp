@@ -1,6 +1,6 @@
 #include "platform/linux/WineRegistryVersionSource.h"
 
-#include "data/IniStore.h"
+#include "text/AsciiText.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -264,13 +264,13 @@ InstalledVersion FindRegistryValue(
         if (StartsWith(line, 0, "[")) {
             // "[Software\\Maker\\Program] 1700000000": the time stamp behind the name is ignored.
             const std::optional<std::string> name = ReadEscaped(line, pos, ']');
-            in_key = name && data::EqualsIgnoreCase(*name, key);
+            in_key = name && text::EqualsIgnoreCase(*name, key);
             continue;
         }
         if (!in_key || !StartsWith(line, 0, "\""))
             continue;
         const std::optional<std::string> name = ReadEscaped(line, pos, '"');
-        if (!name || pos >= line.size() || line[pos] != '=' || !data::EqualsIgnoreCase(*name, value_name))
+        if (!name || pos >= line.size() || line[pos] != '=' || !text::EqualsIgnoreCase(*name, value_name))
             continue;
         std::string value_data = line.substr(pos + 1);
         // Long hex data goes on over lines that end in "\".

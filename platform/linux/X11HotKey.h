@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/HotKey.h"
-
 #include <QObject>
 
 #include <functional>
@@ -16,18 +14,19 @@ namespace platform::linux_desktop {
 /// on the X11 root window (also with Caps Lock and Num Lock on), held on a display
 /// connection of its own from construction to destruction. It fires whichever
 /// program has the focus, also while the main window is minimised.
-class X11HotKey : public HotKey {
+class X11HotKey {
 public:
     /// Grabs the key on the display named by $DISPLAY. `on_press` runs on the Qt
     /// event loop once for every press (the key's auto-repeat is left out). Without
     /// a display, or when another program holds the key, nothing is registered and
     /// nothing is said.
     explicit X11HotKey(std::function<void()> on_press);
-    ~X11HotKey() override;
+    ~X11HotKey();
     X11HotKey(const X11HotKey&) = delete;
     X11HotKey& operator=(const X11HotKey&) = delete;
 
-    bool Registered() const override { return m_display != nullptr; }
+    /// Whether the key is registered with the desktop.
+    bool Registered() const { return m_display != nullptr; }
 
 private:
     void Grab();

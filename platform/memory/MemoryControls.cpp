@@ -1,20 +1,11 @@
 #include "platform/memory/MemoryControls.h"
 
+#include "text/AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace platform::memory {
-namespace {
-
-bool LessIgnoreCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 void MemoryCheckListBox::Delete(int index)
 {
@@ -28,7 +19,7 @@ void MemoryCheckListBox::Delete(int index)
 int MemoryCheckListBox::Add(const std::string& text)
 {
     const auto place = std::upper_bound(m_items.begin(), m_items.end(), text,
-        [](const std::string& t, const Item& item) { return LessIgnoreCase(t, item.text); });
+        [](const std::string& t, const Item& item) { return text::LessIgnoreCase(t, item.text); });
     const int index = static_cast<int>(place - m_items.begin());
     m_items.insert(place, Item { text, false });
     if (m_selected >= index)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 namespace platform::memory {
 namespace {
@@ -239,6 +240,48 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path)
     if (node->kind != Kind::File || unopenable.count(Normalise(path)) != 0)
         throw MakeIoError("open", path, node->kind == Kind::File ? EACCES : EISDIR);
     return std::make_unique<MemoryInputFile>(node->content, path, unreadable.count(Normalise(path)) != 0, on_read);
+}
+
+std::optional<std::string> MemoryFileSystem::ReadWholeFile(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    if (Find(path) == nullptr)
+        return std::nullopt;
+    const std::unique_ptr<InputFile> file = OpenRead(path);
+    std::string content;
+    unsigned char buffer[4096];
+    while (const std::size_t got = file->Read(buffer, sizeof buffer))
+        content.append(reinterpret_cast<const char*>(buffer), got);
+    return content;
+}
+
+void MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& content)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto failure = failing_replaces.find(path);
+    if (failure != failing_replaces.end())
+        throw MakeIoError("write", path, failure->second == ReplaceFailure::DiskFull ? ENOSPC : EPERM);
+    const std::string normalised = Normalise(path);
+    const std::string folder = Resolve(Parent(normalised));
+    if (folder.empty() || m_nodes.at(folder).kind != Kind::Folder)
+        throw MakeIoError("write", path, ENOENT);
+    const std::string target = Child(folder, normalised.substr(normalised.rfind('/') + 1));
+    const auto existing = m_nodes.find(target);
+    if (existing != m_nodes.end() && existing->second.kind == Kind::Folder)
+        throw MakeIoError("write", path, EISDIR);
+    Node& file = AddNode(target, Kind::File);
+    file.content = content;
+    file.target.clear();
+    file.inode = ++m_last_inode; // a new file renamed into place
+}
+
+std::string MemoryFileSystem::Content(const std::string& path) const
+{
+    const std::lock_guard lock(m_mutex);
+    const Node* node = Find(path);
+    if (node == nullptr || node->kind != Kind::File)
+        throw std::runtime_error("no file at " + path);
+    return node->content;
 }
 
 } // namespace platform::memory

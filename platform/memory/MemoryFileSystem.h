@@ -40,10 +40,25 @@ public:
     std::string FolderIdentity(const std::string& folder) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
+    std::optional<std::string> ReadWholeFile(const std::string& path) override;
+    /// Replaces or adds the file at once, as the rename of a complete temporary
+    /// file would; a link at `path` is replaced, a folder is refused.
+    void ReplaceFile(const std::string& path, const std::string& content) override;
+
+    /// The content of the file at `path`; throws when there is none.
+    std::string Content(const std::string& path) const;
 
     std::set<std::string> unlistable; ///< folders (as added) whose listing fails
     std::set<std::string> unopenable; ///< files (as added) that exist but cannot be opened
     std::set<std::string> unreadable; ///< files (as added) whose first read fails
+    /// Ways a replace can fail, as the real file system fails them: the old file
+    /// stays as it is.
+    enum class ReplaceFailure {
+        DiskFull, ///< the temporary file cannot be written: no space left
+        RenameRefused, ///< the temporary file cannot be renamed over the old one
+    };
+    /// Replaces of these paths (as given) fail.
+    std::map<std::string, ReplaceFailure> failing_replaces;
     /// Called after every read, on the reading thread, with the path asked for and
     /// the byte count read.
     std::function<void(const std::string& path, std::size_t got)> on_read;
@@ -68,7 +83,7 @@ private:
     std::map<std::string, Node> m_nodes; ///< by normalised path without links
     uint64_t m_last_inode = 0;
     int64_t m_last_change_ns = 1'600'000'000'000'000'000; ///< September 2020
-    std::recursive_mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
 };
 
 } // namespace platform::memory

@@ -1,6 +1,7 @@
 #include "platform/qt/QtCheckListBox.h"
 
 #include "platform/qt/QtText.h"
+#include "text/AsciiText.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -9,7 +10,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform::qt {
 namespace {
@@ -27,13 +27,6 @@ public:
         return { QStyledItemDelegate::sizeHint(option, index).width(), ITEM_HEIGHT };
     }
 };
-
-bool LessIgnoreCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string ItemBytes(const QListWidgetItem* item)
 {
@@ -160,7 +153,7 @@ int QtCheckListBox::Add(const std::string& text)
     int high = m_widget->count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (LessIgnoreCase(text, ItemBytes(m_widget->item(middle))))
+        if (text::LessIgnoreCase(text, ItemBytes(m_widget->item(middle))))
             high = middle;
         else
             low = middle + 1;

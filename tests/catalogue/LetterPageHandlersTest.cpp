@@ -1,14 +1,11 @@
 #include "catalogue/LetterPageHandlers.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-using testing_support::TempFolder;
 using testing_support::TestForm;
-using testing_support::WriteFile;
 
 namespace {
 
@@ -26,11 +23,10 @@ const char* const DATABASE = "[#]\r\n"
 // whose every status label reads "Status: before".
 struct PageFixture {
     explicit PageFixture(const std::vector<std::string>& pictures)
-        : test(folder.Path())
     {
-        WriteFile(folder.Path() + "zarvo.dat", DATABASE);
+        test.memory_files.AddFile(app + "zarvo.dat", DATABASE);
         for (const std::string& picture : pictures)
-            WriteFile(folder.Path() + "pic/" + picture, "a JPEG");
+            test.memory_files.AddFile(app + "pic/" + picture, "a JPEG");
         test.OpenStores();
         for (auto& status : test.statuses)
             status.SetText("Status: before");
@@ -47,8 +43,8 @@ struct PageFixture {
         }
     }
 
-    TempFolder folder;
     TestForm test;
+    const std::string app = TestForm::MEMORY_APP_DIR;
 };
 
 } // namespace
@@ -81,7 +77,7 @@ TEST(LetterPageHandlersTest, SelectionShowsTheScreenshotOrTheDefaultPicture)
 
         catalogue::ListClick(test.form, c.page);
 
-        const std::string expected = c.expected == "default" ? c.expected : fixture.folder.Path() + "pic/" + c.expected;
+        const std::string expected = c.expected == "default" ? c.expected : fixture.app + "pic/" + c.expected;
         EXPECT_EQ(test.pictures[c.page].Shown(), expected);
         EXPECT_EQ(test.statuses[c.page].Text(), "Status :");
         fixture.ExpectOtherPagesUntouched(c.page);
@@ -98,17 +94,17 @@ TEST(LetterPageHandlersTest, UndecodableScreenshotPropagatesAndKeepsPictureAndSt
     list.Select(0);
     catalogue::ListClick(test.form, PAGE_A);
     test.statuses[PAGE_A].SetText("Status: kick13.rom not found !");
-    test.pictures[PAGE_A].undecodable = { fixture.folder.Path() + "pic/00006.jpg" };
+    test.pictures[PAGE_A].undecodable = { fixture.app + "pic/00006.jpg" };
 
     list.Select(1);
     EXPECT_THROW(catalogue::ListClick(test.form, PAGE_A), std::runtime_error);
-    EXPECT_EQ(test.pictures[PAGE_A].Shown(), fixture.folder.Path() + "pic/00004.jpg");
+    EXPECT_EQ(test.pictures[PAGE_A].Shown(), fixture.app + "pic/00004.jpg");
     EXPECT_EQ(test.statuses[PAGE_A].Text(), "Status: kick13.rom not found !");
 
     // Without a selection the picture keeps what it showed.
     list.Select(-1);
     catalogue::ShowScreenshot(test.form, "A", list, test.pictures[PAGE_A]);
-    EXPECT_EQ(test.pictures[PAGE_A].Shown(), fixture.folder.Path() + "pic/00004.jpg");
+    EXPECT_EQ(test.pictures[PAGE_A].Shown(), fixture.app + "pic/00004.jpg");
 }
 
 TEST(LetterPageHandlersTest, TicksCannotBeChangedByHand)

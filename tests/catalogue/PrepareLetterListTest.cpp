@@ -1,12 +1,9 @@
 #include "catalogue/PrepareLetterList.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::TempFolder;
 using testing_support::TestForm;
-using testing_support::WriteFile;
 
 namespace {
 
@@ -49,9 +46,8 @@ TEST(PrepareLetterListTest, MergesTicksAndCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        WriteFile(folder.Path() + "zarvo.dat", DATABASE);
-        TestForm test(folder.Path());
+        TestForm test;
+        test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat", DATABASE);
         test.OpenStores();
         for (const std::string& key : c.keys)
             test.lists[c.page].Add(key);
@@ -65,13 +61,12 @@ TEST(PrepareLetterListTest, MergesTicksAndCounts)
 
 TEST(PrepareLetterListTest, FillAndPrepareAllCountsEveryListAndKeepsAMissingRomsCountEmpty)
 {
-    TempFolder folder;
-    WriteFile(folder.Path() + "zarvo.dat",
+    TestForm test;
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat",
         "[A]\r\nAmber=111111110100004\r\n[#]\r\n10 Great Games=BBBBBBBB0102CCCCCCCC010200002\r\n");
-    WriteFile(folder.Path() + "zarvo.sav",
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.sav",
         "[A]\r\nAmber=/a.adf\r\nAmiga=/b.adf\r\nAtom=/c.adf\r\n\r\n"
         "[#]\r\n10 Great Games1=x.adf*/g.zip\r\n10 Great Games2=/g2.adf\r\n\r\n[!]\r\n!Bang=/d.adf\r\n");
-    TestForm test(folder.Path());
     test.OpenStores();
 
     catalogue::FillLetterLists(test.form);
@@ -84,9 +79,8 @@ TEST(PrepareLetterListTest, FillAndPrepareAllCountsEveryListAndKeepsAMissingRoms
 
 TEST(PrepareLetterListTest, ConfigNumberThatIsNoNumberRaisesAnError)
 {
-    TempFolder folder;
-    WriteFile(folder.Path() + "zarvo.dat", DATABASE);
-    TestForm test(folder.Path());
+    TestForm test;
+    test.memory_files.AddFile(std::string(TestForm::MEMORY_APP_DIR) + "zarvo.dat", DATABASE);
     test.OpenStores();
     test.lists[2].Add("Blitz");
     EXPECT_THROW(catalogue::PrepareLetterList(test.form, test.lists[2], "B"), std::invalid_argument);

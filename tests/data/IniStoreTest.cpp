@@ -1,15 +1,11 @@
 #include "data/IniStore.h"
 #include "platform/IoError.h"
-#include "tests/support/TempFolder.h"
+#include "platform/memory/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using data::IniStore;
-using testing_support::ReadFile;
-using testing_support::TempFolder;
-using testing_support::WriteFile;
+using platform::memory::MemoryFileSystem;
 
 namespace {
 
@@ -42,19 +38,20 @@ TEST(IniStoreTest, ReadingFollowsTheFileSyntax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        WriteFile(folder.Path() + "f.ini", c.content);
-        IniStore store(folder.Path() + "f.ini");
+        MemoryFileSystem files;
+        files.AddFolder("/p");
+        files.AddFile("/p/f.ini", c.content);
+        IniStore store(files, "/p/f.ini");
         EXPECT_EQ(AllLines(store), c.lines);
     }
 }
 
 TEST(IniStoreTest, LookupsFollowTheirOwnCaseRules)
 {
-    TempFolder folder;
-    WriteFile(
-        folder.Path() + "f.ini", "[A]\r\nAlpha=0123ABCD0100042\r\nalpha=second\r\nbare\r\nEq=a=b\r\n[B]\r\nBeta=1\r\n");
-    IniStore store(folder.Path() + "f.ini");
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    files.AddFile("/p/f.ini", "[A]\r\nAlpha=0123ABCD0100042\r\nalpha=second\r\nbare\r\nEq=a=b\r\n[B]\r\nBeta=1\r\n");
+    IniStore store(files, "/p/f.ini");
 
     EXPECT_EQ(store.ReadValue("A", "ALPHA", "0"), "0123ABCD0100042"); // key without case, first match
     EXPECT_EQ(store.ReadValue("a", "Alpha", "0"), "0"); // section by exact name
@@ -67,15 +64,16 @@ TEST(IniStoreTest, LookupsFollowTheirOwnCaseRules)
 
 TEST(IniStoreTest, WriteValueReplacesAppendsAndSavesOnlyWhenChanged)
 {
-    TempFolder folder;
-    const std::string path = folder.Path() + "zarvo.sav";
-    WriteFile(path, "[A]\nAlpha=old\nBeta=b\n");
-    IniStore store(path);
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    const std::string path = "/p/zarvo.sav";
+    files.AddFile(path, "[A]\nAlpha=old\nBeta=b\n");
+    IniStore store(files, path);
 
     store.WriteValue("A", "Alpha", "old"); // same text: nothing changes, nothing is written
     EXPECT_FALSE(store.Changed());
     store.Save();
-    EXPECT_EQ(ReadFile(path), "[A]\nAlpha=old\nBeta=b\n");
+    EXPECT_EQ(files.Content(path), "[A]\nAlpha=old\nBeta=b\n");
 
     store.WriteValue("A", "ALPHA", "new"); // key matched without case, replaced in place under the new text
     store.WriteValue("A", "Gamma", "g"); // appended to its section
@@ -84,76 +82,75 @@ TEST(IniStoreTest, WriteValueReplacesAppendsAndSavesOnlyWhenChanged)
     EXPECT_TRUE(store.Changed());
     store.Save();
     EXPECT_FALSE(store.Changed());
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(files.Content(path),
         "[A]\r\nALPHA=new\r\nBeta=b\r\nGamma=g\r\n\r\n[#]\r\n1943=/x.adf\r\n\r\n[a]\r\nlower=l\r\n\r\n");
 
-    IniStore reread(path); // the case-twin section is dropped on reading, as in any INI file
+    IniStore reread(files, path); // the case-twin section is dropped on reading, as in any INI file
     EXPECT_EQ(reread.ReadValue("#", "1943", ""), "/x.adf");
     EXPECT_EQ(reread.ListKeys("a"), (std::vector<std::string> { "ALPHA", "Beta", "Gamma" }));
 }
 
 TEST(IniStoreTest, MissingFileIsEmptyAndReloadDropsUnsavedContent)
 {
-    TempFolder folder;
-    const std::string path = folder.Path() + "zarvo.sav";
-    IniStore store(path);
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    const std::string path = "/p/zarvo.sav";
+    IniStore store(files, path);
     EXPECT_TRUE(AllLines(store).empty());
     store.WriteValue("A", "x", "1");
     store.Reload(path);
     EXPECT_FALSE(store.Changed());
     EXPECT_TRUE(AllLines(store).empty());
     store.Close();
-    EXPECT_FALSE(testing_support::Exists(path));
+    EXPECT_FALSE(files.IsFile(path));
 }
 
 TEST(IniStoreTest, CloseAndDestructionSaveAChangedStore)
 {
-    TempFolder folder;
-    const std::string path = folder.Path() + "zarvo.sav";
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    const std::string path = "/p/zarvo.sav";
     {
-        IniStore store(path);
+        IniStore store(files, path);
         store.WriteValue("B", "Beta", "1");
     }
-    EXPECT_EQ(ReadFile(path), "[B]\r\nBeta=1\r\n\r\n");
-    IniStore store(path);
+    EXPECT_EQ(files.Content(path), "[B]\r\nBeta=1\r\n\r\n");
+    IniStore store(files, path);
     store.WriteValue("B", "Beta", "2");
     store.Close();
-    EXPECT_EQ(ReadFile(path), "[B]\r\nBeta=2\r\n\r\n");
+    EXPECT_EQ(files.Content(path), "[B]\r\nBeta=2\r\n\r\n");
 }
 
 TEST(IniStoreTest, FailedSaveKeepsTheOldFileAndNamesIt)
 {
-    TempFolder folder;
-    const std::string path = folder.Path() + "zarvo.sav";
-    WriteFile(path, "[A]\r\nAlpha=1\r\n\r\n");
-    IniStore store(path);
-    store.WriteValue("A", "Alpha", "2");
+    using Failure = MemoryFileSystem::ReplaceFailure;
+    for (const Failure failure : { Failure::DiskFull, Failure::RenameRefused }) {
+        MemoryFileSystem files;
+        files.AddFolder("/p");
+        const std::string path = "/p/zarvo.sav";
+        files.AddFile(path, "[A]\r\nAlpha=1\r\n\r\n");
+        IniStore store(files, path);
+        store.WriteValue("A", "Alpha", "2");
+        files.failing_replaces[path] = failure;
+        try {
+            store.Save();
+            FAIL() << "Save must fail";
+        } catch (const platform::IoError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(store.Changed());
+        EXPECT_EQ(files.Content(path), "[A]\r\nAlpha=1\r\n\r\n");
 
-    // Replace the file by a folder: neither the temporary file's rename nor any
-    // write can touch it, whoever runs the test (root ignores read-only folders).
-    const std::string moved = folder.Path() + "moved.sav";
-    std::filesystem::rename(path, moved);
-    std::filesystem::create_directory(path);
-    std::filesystem::create_directory(path + "/keep");
-    try {
+        files.failing_replaces.clear();
         store.Save();
-        FAIL() << "Save must fail";
-    } catch (const platform::IoError& error) {
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_EQ(files.Content(path), "[A]\r\nAlpha=2\r\n\r\n");
     }
-    EXPECT_TRUE(store.Changed());
-    EXPECT_TRUE(std::filesystem::is_directory(path + "/keep"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2); // no temporary left
-
-    std::filesystem::remove_all(path);
-    std::filesystem::rename(moved, path);
-    store.Save();
-    EXPECT_EQ(ReadFile(path), "[A]\r\nAlpha=2\r\n\r\n");
 }
 
 TEST(IniStoreTest, UnreadableFileRaisesAnError)
 {
-    TempFolder folder;
-    std::filesystem::create_directory(folder.Path() + "zarvo.dat"); // exists, cannot be read as a file
-    EXPECT_THROW(IniStore(folder.Path() + "zarvo.dat"), platform::IoError);
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    files.AddFolder("/p/zarvo.dat"); // exists, cannot be read as a file
+    EXPECT_THROW(IniStore(files, "/p/zarvo.dat"), platform::IoError);
 }

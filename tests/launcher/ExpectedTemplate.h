@@ -1,104 +1,26 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace launcher_test {
 
+/// The lines of a file whose lines end in CR LF.
+inline std::vector<std::string> LinesOf(const std::string& content)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0)));
+    return lines;
+}
+
 /// The 91 lines of the emulator configuration template, as the emulator's format
-/// for this release fixes them.
-inline const std::vector<std::string> EXPECTED_TEMPLATE = {
-    "config_description=Zarvo Config",
-    "config_info=",
-    "floppy_speed=0",
-    "gfx_32bit_blits=false",
-    "enforcer=false",
-    "win32.directx6=true",
-    "win32.rom_path=",
-    "win32.floppy_path=",
-    "win32.hardfile_path=",
-    "win32.middle_mouse=true",
-    "win32.logfile=false",
-    "win32.sound_style=waveout_looping",
-    "win32.sound_tweak=1",
-    "win32.sound_sync=0",
-    "win32.sound_speed_tweak=0",
-    "win32.sound_lag=50",
-    "win32.map_drives=false",
-    "win32.serial_port=none",
-    "win32.parallel_port=none",
-    "win32.iconified_nospeed=false",
-    "win32.iconified_nosound=false",
-    "win32.midiout_device=-1",
-    "win32.midiin_device=-2",
-    "win32.no_overlay=false",
-    "use_gui=false",
-    "use_debugger=false",
-    "kickstart_rom_file=",
-    "kickstart_key_file=",
-    "kickshifter=false",
-    "pci_devices=",
-    "floppy0=",
-    "floppy1=",
-    "floppy2=",
-    "floppy3=",
-    "nr_floppies=",
-    "parallel_on_demand=false",
-    "serial_on_demand=false",
-    "sound_output=",
-    "sound_channels=stereo",
-    "sound_bits=16",
-    "sound_min_buff=1500",
-    "sound_max_buff=1500",
-    "sound_frequency=44100",
-    "sound_interpol=none",
-    "sound_pri_time=0",
-    "sound_pri_cutoff=0",
-    "comp_trustbyte=indirect",
-    "comp_trustword=indirect",
-    "comp_trustlong=indirect",
-    "comp_trustnaddr=indirect",
-    "comp_nf=true",
-    "comp_constjump=true",
-    "comp_flushmode=soft",
-    "compforcesettings=true",
-    "compfpu=true",
-    "comp_midopt=false",
-    "comp_lowopt=false",
-    "avoid_dga=false",
-    "avoid_vid=false",
-    "cachesize=0",
-    "joyport0=",
-    "joyport1=",
-    "bsdsocket_emu=false",
-    "gfx_framerate=1",
-    "gfx_width=640",
-    "gfx_height=480",
-    "gfx_lores=false",
-    "gfx_linemode=double",
-    "gfx_correct_aspect=true",
-    "gfx_fullscreen_amiga=false",
-    "gfx_fullscreen_picasso=false",
-    "gfx_center_horizontal=smart",
-    "gfx_center_vertical=smart",
-    "gfx_colour_mode=16bit",
-    "gfx_immediate_blits=false",
-    "gfx_ntsc=false",
-    "show_leds=false",
-    "chipset=ecs",
-    "collision_level=sprites",
-    "fastmem_size=0",
-    "a3000mem_size=0",
-    "z3mem_size=0",
-    "bogomem_size=0",
-    "gfxcard_size=0",
-    "chipmem_size=4",
-    "finegrain_cpu_speed=2048",
-    "cpu_type=68020",
-    "cpu_compatible=false",
-    "accuracy=2",
-    "log_illegal_mem=false",
-    "kbd_lang=us",
-};
+/// for this release fixes them: "expected-template.uae" beside this file.
+inline const std::vector<std::string> EXPECTED_TEMPLATE
+    = LinesOf(testing_support::ReadFile(ZARVO_LAUNCHER_TESTS_DIR "/expected-template.uae"));
 
 } // namespace launcher_test

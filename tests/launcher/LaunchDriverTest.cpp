@@ -1,8 +1,6 @@
 #include "launcher/LaunchDriver.h"
 
 #include "launcher/ConfigTemplate.h"
-#include "tests/launcher/FakeZipReader.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +9,6 @@
 #include <utility>
 
 namespace {
-
-using testing_support::Exists;
-using testing_support::ReadFile;
-using testing_support::WriteFile;
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
@@ -29,24 +23,25 @@ constexpr const char* THREE_01 = "0123ABCD0103111111110103222222220103"
 class LaunchDriverTest : public ::testing::Test {
 protected:
     LaunchDriverTest()
-        : test_form(folder.Path())
     {
-        form().services.zip = &zip;
         launcher::BuildConfigTemplate(form().state.memo1, form().state.memo2);
-        WriteFile(folder.Path() + "kick13.rom", "rom");
-        WriteFile(folder.Path() + "kick30.rom", "rom");
-        WriteFile(folder.Path() + "ziptmp/.keep", "");
+        WriteFile(app + "kick13.rom", "rom");
+        WriteFile(app + "kick30.rom", "rom");
+        WriteFile(app + "ziptmp/.keep", "");
         test_form.shell.on_open_file = [this](const std::string& path) { opened_config = ReadFile(path); };
     }
 
     catalogue::Form& form() { return test_form.form; }
+    void WriteFile(const std::string& path, const std::string& content) { files.AddFile(path, content); }
+    std::string ReadFile(const std::string& path) const { return files.Content(path); }
+    bool Exists(const std::string& path) { return files.IsFile(path); }
     platform::memory::MemoryLabel& Status() { return test_form.statuses[PAGE_G]; }
 
     /// `text` with every "$A" replaced by the program folder.
     std::string Expand(std::string text) const
     {
         for (std::size_t at = text.find("$A"); at != std::string::npos; at = text.find("$A", at))
-            text.replace(at, 2, folder.Path());
+            text.replace(at, 2, app);
         return text;
     }
 
@@ -54,12 +49,11 @@ protected:
     /// `files`, opens the stores and selects "Game".
     void Prepare(const std::string& entry, const Lines& collection, const std::vector<std::string>& files)
     {
-        WriteFile(folder.Path() + "zarvo.dat",
-            (entry.empty() ? "" : "[G]\r\nGame=" + entry + "\r\n") + "[ROMS]\r\nROMS=1\r\n");
+        WriteFile(app + "zarvo.dat", (entry.empty() ? "" : "[G]\r\nGame=" + entry + "\r\n") + "[ROMS]\r\nROMS=1\r\n");
         std::string sav = "[G]\r\n";
         for (const auto& [key, value] : collection)
             sav += key + "=" + Expand(value) + "\r\n";
-        WriteFile(folder.Path() + "zarvo.sav", sav);
+        WriteFile(app + "zarvo.sav", sav);
         for (const std::string& file : files)
             WriteFile(Expand(file), "disk");
         test_form.OpenStores();
@@ -86,9 +80,10 @@ protected:
         return texts;
     }
 
-    testing_support::TempFolder folder;
     testing_support::TestForm test_form;
-    launcher_test::FakeZipReader zip;
+    platform::memory::MemoryFileSystem& files = test_form.memory_files;
+    platform::memory::MemoryZipReader& zip = test_form.zip;
+    const std::string app = testing_support::TestForm::MEMORY_APP_DIR;
     std::string opened_config;
 };
 
@@ -146,7 +141,7 @@ TEST_F(LaunchDriverTest, ResolvesAndExtractsTheDisksThatTheEmulatorGets)
             expected_extractions.push_back(Expand(text));
         EXPECT_EQ(ExtractionTexts(), expected_extractions);
         EXPECT_EQ(test_form.dialogs.messages, c.messages);
-        EXPECT_FALSE(Exists(folder.Path() + "tmp.uae")) << "deleted after the wait";
+        EXPECT_FALSE(Exists(app + "tmp.uae")) << "deleted after the wait";
     }
 }
 
@@ -184,7 +179,7 @@ TEST_F(LaunchDriverTest, OutcomesThatStopBeforeTheEmulatorShowInTheStatusLabel)
         EXPECT_EQ(Status().Text(), c.status);
         EXPECT_EQ(zip.extractions.size(), c.extractions);
         EXPECT_TRUE(test_form.shell.opened_files.empty());
-        EXPECT_FALSE(Exists(folder.Path() + "tmp.uae"));
+        EXPECT_FALSE(Exists(app + "tmp.uae"));
         EXPECT_EQ(form().state.memo1, form().state.memo2);
     }
 }
@@ -194,7 +189,6 @@ TEST_F(LaunchDriverTest, ARunningEmulatorIsRefusedWithAMessageAndNothingElse)
     Prepare(SINGLE_01, { { "Game", "g.adf*$Azips/g.zip" } }, { "$Azips/g.zip" });
     test_form.windows.open_classes = { "PCsuxRox" };
     Status().SetText("Status: no config availible !");
-    form().state.zip_separator_pos = { 1, 2, 3, 4 };
 
     Launch();
 
@@ -203,7 +197,6 @@ TEST_F(LaunchDriverTest, ARunningEmulatorIsRefusedWithAMessageAndNothingElse)
     EXPECT_EQ(Status().Text(), "Status: no config availible !");
     EXPECT_TRUE(zip.extractions.empty());
     EXPECT_TRUE(test_form.shell.opened_files.empty());
-    EXPECT_EQ(form().state.zip_separator_pos, (std::array<int, 4> { 0, 0, 0, 0 }));
 }
 
 TEST_F(LaunchDriverTest, AConfigurationNumberThatIsNoNumberEndsTheAttemptBeforeAnyExtraction)
@@ -220,7 +213,7 @@ TEST_F(LaunchDriverTest, AConfigurationNumberThatIsNoNumberEndsTheAttemptBeforeA
         EXPECT_THROW(Launch(), std::invalid_argument);
         EXPECT_TRUE(zip.extractions.empty());
         EXPECT_EQ(Status().Text(), "Status :");
-        EXPECT_FALSE(Exists(folder.Path() + "tmp.uae"));
+        EXPECT_FALSE(Exists(app + "tmp.uae"));
     }
 
     SCOPED_TRACE("the next attempt runs");

@@ -3,21 +3,16 @@
 #include "launcher/ConfigTemplate.h"
 #include "platform/IoError.h"
 #include "tests/launcher/ExpectedTemplate.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 namespace {
 
 using launcher::DiskPaths;
-using testing_support::Exists;
-using testing_support::ReadFile;
-using testing_support::WriteFile;
 
 using LineChanges = std::map<int, std::string>;
 
@@ -36,15 +31,17 @@ std::string ExpectedFile(const LineChanges& changes)
 class WriteEmulatorConfigTest : public ::testing::Test {
 protected:
     WriteEmulatorConfigTest()
-        : test_form(folder.Path())
     {
         launcher::BuildConfigTemplate(form().state.memo1, form().state.memo2);
         for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" })
-            WriteFile(folder.Path() + kickstart, "rom");
+            WriteFile(app + kickstart, "rom");
     }
 
     catalogue::Form& form() { return test_form.form; }
-    std::string ConfigPath() const { return folder.Path() + "tmp.uae"; }
+    void WriteFile(const std::string& path, const std::string& content) { files.AddFile(path, content); }
+    std::string ReadFile(const std::string& path) const { return files.Content(path); }
+    bool Exists(const std::string& path) { return files.IsFile(path); }
+    std::string ConfigPath() const { return app + "tmp.uae"; }
 
     bool Write(const std::string& number, const DiskPaths& disks, const std::string& drives, bool fullscreen)
     {
@@ -54,15 +51,16 @@ protected:
     /// What every written file of a two-disk game with these disks holds.
     LineChanges TwoDiskFill(const std::string& kickstart, const std::string& port0, const std::string& port1) const
     {
-        return { { 26, "kickstart_rom_file=" + folder.Path() + kickstart }, { 30, "floppy0=/games/one.adf" },
-            { 31, "floppy1=" + folder.Path() + "ziptmp/two.adf" }, { 34, "nr_floppies=2" },
-            { 37, "sound_output=exact" }, { 60, "joyport0=" + port0 }, { 61, "joyport1=" + port1 } };
+        return { { 26, "kickstart_rom_file=" + app + kickstart }, { 30, "floppy0=/games/one.adf" },
+            { 31, "floppy1=" + app + "ziptmp/two.adf" }, { 34, "nr_floppies=2" }, { 37, "sound_output=exact" },
+            { 60, "joyport0=" + port0 }, { 61, "joyport1=" + port1 } };
     }
 
-    testing_support::TempFolder folder;
     testing_support::TestForm test_form;
+    platform::memory::MemoryFileSystem& files = test_form.memory_files;
+    const std::string app = testing_support::TestForm::MEMORY_APP_DIR;
     platform::memory::MemoryLabel status { "Status :" };
-    const DiskPaths two_disks { "/games/one.adf", folder.Path() + "ziptmp/two.adf", "", "" };
+    const DiskPaths two_disks { "/games/one.adf", app + "ziptmp/two.adf", "", "" };
 };
 
 TEST_F(WriteEmulatorConfigTest, EachConfigurationNumberWritesItsLines)
@@ -127,17 +125,17 @@ TEST_F(WriteEmulatorConfigTest, AMissingKickstartFileStopsWithItsStatusAndDiscar
     } cases[] = { { "04", "kick13.rom" }, { "20", "kick20.rom" }, { "51", "kick30.rom" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        testing_support::TempFolder other;
-        testing_support::TestForm other_form(other.Path());
+        testing_support::TestForm other_form;
+        const std::string other = testing_support::TestForm::MEMORY_APP_DIR;
         other_form.form.state.memo1 = other_form.form.state.memo2 = launcher_test::EXPECTED_TEMPLATE;
         for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" }) {
             if (std::string(kickstart) != c.kickstart)
-                WriteFile(other.Path() + kickstart, "rom");
+                other_form.memory_files.AddFile(other + kickstart, "rom");
         }
 
         EXPECT_FALSE(launcher::WriteEmulatorConfig(other_form.form, c.number, two_disks, "2", true, status));
         EXPECT_EQ(status.Text(), std::string("Status: ") + c.kickstart + " not found !");
-        EXPECT_FALSE(Exists(other.Path() + "tmp.uae"));
+        EXPECT_FALSE(other_form.memory_files.IsFile(other + "tmp.uae"));
         EXPECT_EQ(other_form.form.state.memo1, launcher_test::EXPECTED_TEMPLATE);
     }
 }
@@ -149,7 +147,7 @@ TEST_F(WriteEmulatorConfigTest, EveryLaunchStartsFromThePristineTemplate)
 
     ASSERT_TRUE(Write("01", { "/b/single.adf", "", "", "" }, "1", false));
     EXPECT_EQ(ReadFile(ConfigPath()),
-        ExpectedFile({ { 26, "kickstart_rom_file=" + folder.Path() + "kick13.rom" }, { 30, "floppy0=/b/single.adf" },
+        ExpectedFile({ { 26, "kickstart_rom_file=" + app + "kick13.rom" }, { 30, "floppy0=/b/single.adf" },
             { 34, "nr_floppies=1" }, { 37, "sound_output=exact" }, { 60, "joyport0=kbd1" }, { 61, "joyport1=kbd2" } }));
 }
 
@@ -180,7 +178,7 @@ TEST_F(WriteEmulatorConfigTest, APathWithALineBreakIsNeverWritten)
     }
 
     SCOPED_TRACE("LF in the program folder, and so in the Kickstart path");
-    const std::string app_dir = folder.Path() + "new\nline/";
+    const std::string app_dir = app + "new\nline/";
     WriteFile(app_dir + "kick13.rom", "rom");
     form().state.app_dir = app_dir;
     EXPECT_FALSE(Write("01", two_disks, "2", false));
@@ -190,7 +188,7 @@ TEST_F(WriteEmulatorConfigTest, APathWithALineBreakIsNeverWritten)
 
 TEST_F(WriteEmulatorConfigTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
 {
-    // A folder in the file's place cannot be replaced, even by root.
+    // A folder in the file's place cannot be replaced.
     WriteFile(ConfigPath() + "/keep", "x");
     try {
         Write("01", two_disks, "2", true);
@@ -201,8 +199,8 @@ TEST_F(WriteEmulatorConfigTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
     EXPECT_EQ(form().state.memo1, launcher_test::EXPECTED_TEMPLATE);
     EXPECT_TRUE(Exists(ConfigPath() + "/keep"));
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        left.push_back(entry.path().filename().string());
+    for (const platform::FolderEntry& entry : files.ListFolder(app))
+        left.push_back(entry.name);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string> { "kick13.rom", "kick20.rom", "kick30.rom", "tmp.uae" }));
 }

@@ -3,7 +3,7 @@
 #include "bench/TosecDatabase.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
-#include "scanner/ArchiveEntryName.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
 
@@ -113,7 +113,8 @@ TEST(MatchDiskCrcTest, DiskNumberTable)
 TEST(MatchDiskCrcTest, SaveToCollectionWritesTheFileAfterEveryRecord)
 {
     testing_support::TempFolder folder;
-    data::IniStore collection(folder.Path() + "zarvo.sav");
+    platform::linux_desktop::PosixFileSystem files;
+    data::IniStore collection(files, folder.Path() + "zarvo.sav");
     const scanner::DiskRecorder record = scanner::SaveToCollection(collection);
     std::string disk_number;
 
@@ -126,34 +127,19 @@ TEST(MatchDiskCrcTest, SaveToCollectionWritesTheFileAfterEveryRecord)
         "[A]\r\nAtlas3=atlas3.adf*/g/atlas.zip\r\n\r\n[#]\r\n1943=/g/1943.adf\r\n\r\n");
 }
 
-TEST(MatchDiskCrcTest, BareEntryNameDropsFolders)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        { "game.adf", "game.adf" },
-        { "folder\\game.adf", "game.adf" },
-        { "a\\b\\disk 2.DMS", "disk 2.DMS" },
-        { "drive:image.adf", "image.adf" },
-        { "a/b\\c:d.txt", "d.txt" },
-        { "folder\\", "" },
-    };
-    for (const auto& [stored, bare] : cases) {
-        SCOPED_TRACE(stored);
-        EXPECT_EQ(scanner::BareEntryName(stored), bare);
-    }
-}
-
 TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
 {
     testing_support::TempFolder folder;
     std::vector<bench::DatabaseGame> games
-        = bench::ReadTosecGames(std::string(ZARVO_SHARED_DATA_DIR) + "/" + bench::TOSEC_DAT_FILE);
+        = bench::ReadTosecGames(std::string(ZARVO_TOSEC_DIR) + "/" + bench::TOSEC_DAT_FILE);
     ASSERT_GT(games.size(), 5000u);
     // Names that hold other games' CRC texts, as a careless database might.
     games.push_back({ "Copy " + games[10].crcs[0] + " of " + games[20].crcs[0], { "0123ABCD" } });
     games.push_back({ games[30].crcs[0] + games[30].crcs[0], { games[30].crcs[0] } });
     testing_support::WriteFile(folder.Path() + "zarvo.dat", bench::GameDatabaseText(games));
     std::vector<std::string> boxcrc;
-    data::IniStore(folder.Path() + "zarvo.dat").ListAllLines(boxcrc);
+    platform::linux_desktop::PosixFileSystem files;
+    data::IniStore(files, folder.Path() + "zarvo.dat").ListAllLines(boxcrc);
     const scanner::CrcIndex index(boxcrc);
 
     // The CRC texts of the database, hexadecimal windows anywhere in lines, random

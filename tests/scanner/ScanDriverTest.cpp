@@ -1,13 +1,13 @@
 #include "scanner/ScanDriver.h"
 
-#include "app/Shutdown.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "scanner/Crc32.h"
-#include "tests/scanner/ZipFixture.h"
+#include "startup/Shutdown.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,6 @@ protected:
         EXPECT_FALSE(test.dialogs.busy_cursor);
         EXPECT_TRUE(test.button1.Enabled());
         EXPECT_TRUE(test.button2.Enabled());
-        EXPECT_FALSE(test.form.state.scan_running);
     }
 
     TempFolder app;
@@ -230,7 +229,6 @@ TEST_F(ScanDriverTest, ClosingTheWindowDuringTheScanStopsItAtTheNextPump)
         EXPECT_FALSE(form.dialogs.busy_cursor);
         EXPECT_TRUE(form.button1.Enabled());
         EXPECT_TRUE(form.button2.Enabled());
-        EXPECT_FALSE(form.form.state.scan_running);
     }
 }
 

@@ -2,7 +2,6 @@
 // matching, through the rescan cache) give the same records, saves, messages and
 // gauge steps.
 
-#include "app/Shutdown.h"
 #include "data/GameEntry.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
@@ -12,9 +11,10 @@
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
-#include "tests/scanner/ZipFixture.h"
+#include "startup/Shutdown.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,7 @@ protected:
         test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
         test.form.services.files = &files;
         test.form.services.zip = &zip;
-        data::IniStore collection(out.Path() + data::COLLECTION_FILE);
+        data::IniStore collection(files, out.Path() + data::COLLECTION_FILE);
         const scanner::DiskRecorder save = scanner::SaveToCollection(collection);
 
         ScanTrace trace;
@@ -377,7 +377,6 @@ TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkerReadsStopsAndJoinsIt)
         EXPECT_LT(test.gauge4.Progress(), 200);
         EXPECT_FALSE(test.dialogs.busy_cursor);
         EXPECT_TRUE(test.button1.Enabled());
-        EXPECT_FALSE(test.form.state.scan_running);
         const int reads_at_return = reads;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(reads, reads_at_return) << "nothing is read after the scan has returned";

@@ -4,7 +4,19 @@
 
 namespace testing_support {
 
+TestForm::TestForm()
+    : TestForm(MEMORY_APP_DIR, memory_files)
+{
+    memory_files.AddFolder(MEMORY_APP_DIR);
+}
+
 TestForm::TestForm(const std::string& app_dir)
+    : TestForm(app_dir, posix_files)
+{
+}
+
+TestForm::TestForm(const std::string& app_dir, platform::FileSystem& chosen_files)
+    : files(chosen_files)
 {
     for (std::size_t page = 0; page < catalogue::LETTER_PAGE_COUNT; ++page) {
         statuses[page].SetText("Status :");
@@ -22,16 +34,23 @@ TestForm::TestForm(const std::string& app_dir)
     form.services.events = &events;
     form.services.shell = &shell;
     form.services.files = &files;
+    form.services.zip = &zip;
     form.services.version = &version;
     form.services.windows = &windows;
     form.services.clock = &clock;
     form.state.app_dir = app_dir;
 }
 
+TestForm::~TestForm()
+{
+    form.state.game_db.reset();
+    form.state.collection.reset();
+}
+
 void TestForm::OpenStores()
 {
-    form.state.game_db = std::make_unique<data::IniStore>(form.state.app_dir + data::GAME_DATABASE_FILE);
-    form.state.collection = std::make_unique<data::IniStore>(form.state.app_dir + data::COLLECTION_FILE);
+    form.state.game_db = std::make_unique<data::IniStore>(files, form.state.app_dir + data::GAME_DATABASE_FILE);
+    form.state.collection = std::make_unique<data::IniStore>(files, form.state.app_dir + data::COLLECTION_FILE);
 }
 
 std::vector<std::string> TestForm::ListTexts(int page) const

@@ -6,6 +6,7 @@
 
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tools/demo_data/DemoArchive.h"
 #include "tools/demo_data/DemoDisk.h"
@@ -43,15 +44,7 @@ struct CollectionLine {
 
 void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw std::runtime_error("Cannot write " + temporary + ": " + std::strerror(errno));
-    }
-    std::filesystem::rename(temporary, path);
+    platform::linux_desktop::PosixFileSystem().ReplaceFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<Disk> MakeDisks(const DemoGame& game)
@@ -144,7 +137,8 @@ void LayOut(const std::string& folder)
 
     const std::string database_path = folder + data::GAME_DATABASE_FILE;
     std::filesystem::remove(database_path);
-    data::IniStore database(database_path);
+    platform::linux_desktop::PosixFileSystem files;
+    data::IniStore database(files, database_path);
     std::vector<CollectionLine> collection;
     int screenshots = 0;
 
@@ -173,7 +167,7 @@ void LayOut(const std::string& folder)
     const std::string collection_path = folder + data::COLLECTION_FILE;
     const bool keep_collection = std::filesystem::exists(collection_path);
     if (!keep_collection) {
-        data::IniStore store(collection_path);
+        data::IniStore store(files, collection_path);
         for (const auto& line : collection)
             store.WriteValue(line.section, line.key, line.location);
         store.Close();

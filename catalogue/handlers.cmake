@@ -1,1 +1,0 @@
-target_sources(zarvo_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LetterPageHandlers.cpp)

@@ -1,0 +1,32 @@
+#include "startup/EmulatorCheck.h"
+
+namespace app {
+
+bool CheckEmulatorInstallation(catalogue::Form& form)
+{
+    const platform::InstalledVersion installed = form.services.version->ReadVersion();
+    platform::Label& label6 = *form.controls.label6;
+
+    bool usable = false;
+    if (!installed.exists) {
+        label6.SetWarningBackground(true);
+        label6.SetText("WinUAE not correctly installed !\r... please reinstall WinUAE!");
+    } else if (installed.is_text && installed.text == EXPECTED_EMULATOR_VERSION) {
+        label6.SetText(EXPECTED_EMULATOR_VERSION);
+        usable = true;
+    } else {
+        // A value that holds no text is another release too, not a failed start-up.
+        label6.SetWarningBackground(true);
+        label6.SetText("WinUAE is installed but ...\r... not supported VERSION !");
+    }
+
+    if (!usable) {
+        for (const catalogue::LetterPageControls& page : form.controls.pages) {
+            page.start->SetEnabled(false);
+            page.list->SetEnabled(false);
+        }
+    }
+    return usable;
+}
+
+} // namespace app

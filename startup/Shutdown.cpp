@@ -1,0 +1,18 @@
+#include "startup/Shutdown.h"
+
+namespace app {
+
+void FormClose(catalogue::Form& form)
+{
+    catalogue::FormState& state = form.state;
+    state.stop_requested = true;
+    if (state.closed)
+        return;
+    state.closed = true;
+    if (state.game_db)
+        state.game_db->Close();
+    if (state.collection)
+        state.collection->Close();
+}
+
+} // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "form/Form.h"
+
+#include <string>
+
+namespace app {
+
+/// The window's first activation: program folder, stores, "ziptmp" and "pic",
+/// scratch folder emptied, emulator check, `boxcrc`, the 27 lists filled and
+/// prepared, the configuration template. Later calls do nothing. An error ends
+/// the sequence at its step and propagates to the caller's error box.
+void FormActivate(catalogue::Form& form);
+
+/// Deletes every plain file in `folder` (ending in "/") whose name matches `mask`;
+/// sub-folders and their files stay, failures are ignored.
+void DeleteMatchingFiles(platform::FileSystem& files, const std::string& folder, const std::string& mask);
+
+}  // namespace app

@@ -1,1 +1,0 @@
-zarvo_add_tests(app_tests ${CMAKE_CURRENT_LIST_DIR}/EmulatorCheckTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StartupSequenceTest.cpp)

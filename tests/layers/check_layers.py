@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Checks that includes between the source folders follow the layers.
+
+Every folder holding C++ sources is listed in FOLDERS with its layer and the
+folders it may include. An include of a header in another folder that the table
+does not allow fails the check, as does a folder missing from the table, a folder
+that may include one of a higher layer, or allowed includes that run in a cycle.
+Adding a folder is one line here.
+
+Usage: check_layers.py <source root>
+"""
+
+import pathlib
+import re
+import sys
+
+# Lower layers never include higher ones.
+LAYERS = ["core", "platform", "program", "test"]
+
+# folder: (layer, folders it may include besides itself). A folder not listed
+# here takes the entry of its nearest listed parent.
+FOLDERS = {
+    # core: plain C++ logic, no Qt, no direct file calls
+    "text": ("core", ()),
+    "platform": ("core", ("text",)),  # the interfaces the logic calls
+    "data": ("core", ("text", "platform")),
+    "form": ("core", ("data", "platform")),
+    "launcher": ("core", ("text", "data", "platform", "form")),
+    "catalogue": ("core", ("text", "data", "platform", "form", "launcher")),
+    "scanner": ("core", ("text", "data", "platform", "form", "catalogue")),
+    "startup": ("core", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner")),
+    "dat": ("core", ("text", "data", "platform")),
+    # platform: adapters behind the interfaces
+    "platform/linux": ("platform", ("text", "platform")),
+    "platform/qt": ("platform", ("text", "platform", "platform/linux")),
+    "platform/memory": ("platform", ("text", "platform")),
+    # programs
+    "app": ("program", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
+                        "platform/linux", "platform/qt")),
+    "bridge": ("program", ("text", "data", "platform", "platform/linux", "launcher")),
+    "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
+    "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
+    "tools/test_emulator": ("program", ()),
+    "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
+                       "platform/linux", "platform/memory", "tests")),
+    "tests": ("test", None),  # the tests may include everything
+}
+
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+SKIPPED = {".git", "build", "build-asan", "docs", "scripts", ".ci"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
+# What the core never includes: Qt, and the system's file calls (files go through
+# platform::FileSystem).
+CORE_FORBIDDEN = re.compile(r"^(Q|qt)|^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|fstream|cstdio|stdio\.h)$")
+
+
+def folder_entry(folder):
+    """The table key that governs `folder`, or None."""
+    parts = folder.split("/")
+    for length in range(len(parts), 0, -1):
+        key = "/".join(parts[:length])
+        if key in FOLDERS:
+            return key
+    return None
+
+
+def table_problems():
+    problems = []
+    for folder, (layer, allowed) in FOLDERS.items():
+        for target in allowed or ():
+            if target not in FOLDERS:
+                problems.append(f"table: {folder} may include {target}, which the table does not list")
+            elif LAYERS.index(FOLDERS[target][0]) > LAYERS.index(layer):
+                problems.append(f"table: {folder} ({layer}) may include {target} ({FOLDERS[target][0]}), "
+                                "a higher layer")
+    # A cycle among the allowed includes, found depth first.
+    state = {}
+
+    def visit(folder, path):
+        state[folder] = "open"
+        for target in FOLDERS[folder][1] or ():
+            if target not in FOLDERS:
+                continue
+            if state.get(target) == "open":
+                cycle = path[path.index(target):] + [target]
+                problems.append("table: the folders include each other in a cycle: " + " -> ".join(cycle))
+            elif target not in state:
+                visit(target, path + [target])
+        state[folder] = "done"
+
+    for folder in FOLDERS:
+        if folder not in state:
+            visit(folder, [folder])
+    return problems
+
+
+def include_problems(root):
+    problems = []
+    for path in sorted(root.rglob("*")):
+        relative = path.relative_to(root)
+        if path.suffix not in SOURCE_SUFFIXES or relative.parts[0] in SKIPPED or not path.is_file():
+            continue
+        folder = relative.parent.as_posix()
+        source = folder_entry(folder)
+        if source is None:
+            problems.append(f"{relative}: the folder {folder}/ is not in the layer table of {__file__}; "
+                            "add it with its layer and the folders it may include")
+            continue
+        layer, allowed = FOLDERS[source]
+        text = path.read_text(encoding="utf-8", errors="replace")
+        if layer == "core":
+            for included in SYSTEM_INCLUDE.findall(text):
+                if CORE_FORBIDDEN.search(included):
+                    problems.append(f"{relative}: #include <{included}> in the core, which uses no Qt and no direct file calls")
+        for included in INCLUDE.findall(text):
+            if (path.parent / included).is_file() and "/" not in included:
+                continue  # beside the including file
+            if not (root / included).is_file():
+                continue  # not a file of this tree
+            target = folder_entry(pathlib.PurePosixPath(included).parent.as_posix())
+            if target is None or target == source or allowed is None:
+                continue
+            if target not in allowed:
+                target_layer = FOLDERS[target][0]
+                why = ("runs back up from the " + layer + " layer to the " + target_layer + " layer"
+                       if LAYERS.index(target_layer) > LAYERS.index(layer)
+                       else "is not among the folders " + source + "/ may include")
+                problems.append(f'{relative}: #include "{included}" {why} (allowed: {", ".join(allowed) or "none"})')
+    return problems
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    problems = table_problems() + include_problems(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} layer problem(s)")
+        return 1
+    print("includes follow the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

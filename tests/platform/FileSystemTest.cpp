@@ -1,0 +1,163 @@
+#include "platform/FileSystem.h"
+#include "platform/IoError.h"
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+/// A file system to run the cases on, with the means to lay out a tree in it.
+class Tree {
+public:
+    virtual ~Tree() = default;
+    virtual platform::FileSystem& Files() = 0;
+    /// The folder the cases work in, ending in "/".
+    virtual std::string Root() const = 0;
+    virtual void PutFile(const std::string& path, const std::string& content) = 0;
+    virtual void PutFolder(const std::string& path) = 0;
+    virtual void PutLink(const std::string& path, const std::string& target) = 0;
+};
+
+class PosixTree : public Tree {
+public:
+    platform::FileSystem& Files() override { return m_files; }
+    std::string Root() const override { return m_folder.Path(); }
+    void PutFile(const std::string& path, const std::string& content) override
+    {
+        testing_support::WriteFile(path, content);
+    }
+    void PutFolder(const std::string& path) override { std::filesystem::create_directories(path); }
+    void PutLink(const std::string& path, const std::string& target) override
+    {
+        std::filesystem::create_symlink(target, path);
+    }
+
+private:
+    testing_support::TempFolder m_folder;
+    platform::linux_desktop::PosixFileSystem m_files;
+};
+
+class MemoryTree : public Tree {
+public:
+    MemoryTree() { m_files.AddFolder("/tree"); }
+    platform::FileSystem& Files() override { return m_files; }
+    std::string Root() const override { return "/tree/"; }
+    void PutFile(const std::string& path, const std::string& content) override { m_files.AddFile(path, content); }
+    void PutFolder(const std::string& path) override { m_files.AddFolder(path); }
+    void PutLink(const std::string& path, const std::string& target) override { m_files.AddLink(path, target); }
+
+private:
+    platform::memory::MemoryFileSystem m_files;
+};
+
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<Tree>()> make;
+};
+
+void PrintTo(const Backend& backend, std::ostream* out)
+{
+    *out << backend.name;
+}
+
+std::vector<std::string> Names(platform::FileSystem& files, const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& entry : files.ListFolder(folder))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileSystemTest : public ::testing::TestWithParam<Backend> {
+protected:
+    std::unique_ptr<Tree> tree = GetParam().make();
+    platform::FileSystem& files = tree->Files();
+    const std::string root = tree->Root();
+};
+
+TEST_P(FileSystemTest, ReadWholeFileGivesEveryByteOrNothing)
+{
+    const std::string bytes("[A]\r\nx=\0\xff\n\x1A", 11);
+    tree->PutFile(root + "f.ini", bytes);
+    tree->PutFolder(root + "folder");
+    EXPECT_EQ(files.ReadWholeFile(root + "f.ini"), bytes);
+    EXPECT_EQ(files.ReadWholeFile(root + "missing.ini"), std::nullopt);
+    try {
+        files.ReadWholeFile(root + "folder");
+        FAIL() << "a folder cannot be read as a file";
+    } catch (const platform::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find(root + "folder"), std::string::npos) << error.what();
+    }
+}
+
+TEST_P(FileSystemTest, ReplaceFileWritesAWholeNewContent)
+{
+    const struct {
+        const char* name;
+        const char* old_content; ///< nullptr: no file yet
+        std::string content;
+    } cases[] = {
+        { "new file", nullptr, "[A]\r\nx=1\r\n\r\n" },
+        { "longer content", "short", "a much longer content than before" },
+        { "shorter content", "a much longer content than the new one", "short" },
+        { "emptied", "something", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + c.name + ".sav";
+        if (c.old_content != nullptr)
+            tree->PutFile(path, c.old_content);
+        files.ReplaceFile(path, c.content);
+        EXPECT_EQ(files.ReadWholeFile(path), c.content);
+    }
+    // No temporary file stays behind.
+    EXPECT_EQ(Names(files, root),
+        (std::vector<std::string> { "emptied.sav", "longer content.sav", "new file.sav", "shorter content.sav" }));
+}
+
+TEST_P(FileSystemTest, ReplaceFileReplacesALinkRatherThanWritingThroughIt)
+{
+    tree->PutFile(root + "target.sav", "target");
+    tree->PutLink(root + "link.sav", root + "target.sav");
+    files.ReplaceFile(root + "link.sav", "new");
+    EXPECT_EQ(files.ReadWholeFile(root + "link.sav"), "new");
+    EXPECT_EQ(files.ReadWholeFile(root + "target.sav"), "target");
+    const std::vector<platform::FolderEntry> entries = files.ListFolder(root);
+    for (const platform::FolderEntry& entry : entries)
+        EXPECT_FALSE(entry.is_link) << entry.name;
+}
+
+TEST_P(FileSystemTest, FailedReplaceNamesTheFileAndLeavesEverythingAsItWas)
+{
+    // A folder where the file should be: neither the rename nor any write can touch
+    // it, whoever runs the test (root ignores read-only folders).
+    tree->PutFolder(root + "zarvo.sav/keep");
+    const std::string cases[] = { root + "zarvo.sav", root + "missing/zarvo.sav" };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        try {
+            files.ReplaceFile(path, "content");
+            FAIL() << "the replace must fail";
+        } catch (const platform::IoError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(files.IsFolder(root + "zarvo.sav/keep"));
+    EXPECT_EQ(Names(files, root), std::vector<std::string> { "zarvo.sav" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, FileSystemTest,
+    ::testing::Values(Backend { "Posix", [] { return std::make_unique<PosixTree>(); } },
+        Backend { "Memory", [] { return std::make_unique<MemoryTree>(); } }),
+    [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+} // namespace

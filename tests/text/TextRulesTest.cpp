@@ -1,0 +1,65 @@
+#include "text/ArchiveEntryName.h"
+#include "text/AsciiText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST(AsciiTextTest, FoldsAsciiLettersOnly)
+{
+    struct Case {
+        std::string a;
+        std::string b;
+        bool equal;
+        bool a_first; ///< a orders before b
+    };
+    const Case cases[] = {
+        { "Zork", "zORK", true, false },
+        { "alpha", "Beta", false, true },
+        { "Beta", "alpha", false, false },
+        { "Game", "Game2", false, true },
+        { "", "a", false, true },
+        // Bytes from 0x80 up are compared as they are, never folded: "\xC4" is not "\xE4".
+        { "\xC4rger", "\xE4rger", false, true },
+        { "\xE0", "\xC4", false, false },
+        { "Zork", "\xC4", false, true },
+        // "[" lies between the capitals and the small letters: folding decides the order.
+        { "[x", "a", false, true },
+        { "A", "[", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(text::EqualsIgnoreCase(c.a, c.b), c.equal);
+        EXPECT_EQ(text::LessIgnoreCase(c.a, c.b), c.a_first);
+        if (c.equal) {
+            EXPECT_FALSE(text::LessIgnoreCase(c.b, c.a));
+        }
+    }
+}
+
+TEST(AsciiTextTest, LineBreakIsCarriageReturnOrLineFeed)
+{
+    EXPECT_FALSE(text::HoldsLineBreak("C:/games/disk 1.adf"));
+    EXPECT_TRUE(text::HoldsLineBreak("disk\r.adf"));
+    EXPECT_TRUE(text::HoldsLineBreak("disk\n.adf"));
+    EXPECT_FALSE(text::HoldsLineBreak(std::string("a\0b", 3)));
+}
+
+TEST(ArchiveEntryNameTest, BareEntryNameDropsFolders)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "game.adf", "game.adf" },
+        { "folder\\game.adf", "game.adf" },
+        { "a\\b\\disk 2.DMS", "disk 2.DMS" },
+        { "drive:image.adf", "image.adf" },
+        { "a/b\\c:d.txt", "d.txt" },
+        { "folder\\", "" },
+    };
+    for (const auto& [stored, bare] : cases) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(text::BareEntryName(stored), bare);
+    }
+}
