@@ -76,8 +76,9 @@ private:
 ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path);
 
 /// Replaces the cache file at `path` atomically by what `cache` remembered,
-/// unless that is what the file holds already. A cache that cannot be written is
-/// simply not there next time, so failures are not reported.
+/// unless that is what the file holds already. A failed write leaves the old file,
+/// whose entries the next scan still checks against every file's status, so
+/// failures are not reported.
 void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path);
 
 } // namespace scanner
