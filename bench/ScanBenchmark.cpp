@@ -8,11 +8,15 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
+#include "scanner/CachedListings.h"
+#include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
+#include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
+#include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
@@ -72,6 +76,19 @@ void ReadFloor(const std::vector<std::string>& images, const std::vector<std::st
             throw std::runtime_error("cannot read " + path);
         ::close(fd);
     }
+}
+
+/// Empties the page cache (and the cached folders and file status) as the
+/// system's root may; false when that is not allowed.
+bool DropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::write(fd, "3", 1) == 1;
+    ::close(fd);
+    return dropped;
 }
 
 /// Writes each of the collection file's successive contents once, plainly.
@@ -136,18 +153,37 @@ public:
 
     /// Search, image CRCs, archive directories and matching, the records kept in
     /// a store that is never saved. Returns the number of records.
-    std::size_t Identify()
+    std::size_t Identify(const scanner::ScanReading& reading = {})
     {
         ForgetFoundFiles();
         std::size_t records = 0;
         data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
-        scanner::IdentifyDisks(m_test.form, m_root + "/",
+        scanner::IdentifyDisks(
+            m_test.form, m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
                 unsaved.WriteValue(section, key, location);
                 ++records;
-            });
+            },
+            reading);
         unsaved.Reload(unsaved.Path()); // drops the records, so that nothing is saved
         return records;
+    }
+
+    /// Identify() through the rescan cache file as the scan uses it: loaded
+    /// before, saved after (unless unchanged). Returns the number of records.
+    std::size_t IdentifyWithCacheFile()
+    {
+        scanner::ScanCache cache = scanner::LoadScanCache(*m_test.form.services.files, CachePath());
+        const std::size_t records = Identify({ true, &cache });
+        scanner::SaveScanCache(*m_test.form.services.files, cache, CachePath());
+        return records;
+    }
+
+    /// IdentifyWithCacheFile() without a cache file, as a first scan.
+    std::size_t IdentifyFirstTime()
+    {
+        ::unlink(CachePath().c_str());
+        return IdentifyWithCacheFile();
     }
 
     /// The same work as first written: table CRC and a pass over every database line per disk.
@@ -181,12 +217,13 @@ public:
         return records;
     }
 
-    /// "Scan new !" from the folder choice to the refilled lists.
+    /// "Scan new !" from the folder choice to the refilled lists, reading every
+    /// file as a first scan does.
     void ScanWhole()
     {
         ForgetFoundFiles();
         m_test.dialogs.folder_answers.push_back(m_root);
-        scanner::Button1Click(m_test.form);
+        scanner::Button1Click(m_test.form, { true, false });
     }
 
     /// The collection file's content after each save of a scan, in order.
@@ -207,8 +244,56 @@ public:
         return contents;
     }
 
+    /// The parts of a rescan of the unchanged corpus, each timed alone on one
+    /// thread, in the order the rescan runs them.
+    std::vector<std::pair<const char*, double>> RescanParts()
+    {
+        platform::FileSystem& files = *m_test.form.services.files;
+        std::vector<std::string> box, boxzip;
+        std::vector<std::pair<const char*, double>> parts;
+        scanner::ScanCache cache(0);
+        parts.emplace_back(
+            "loading the cache file", Seconds([&] { cache = scanner::LoadScanCache(files, CachePath()); }));
+        parts.emplace_back("search, both masks", Seconds([&] {
+            scanner::CachedListings listings(files);
+            scanner::FindAdfFiles(listings, m_root + "/*.adf", box);
+            scanner::FindZipFiles(listings, m_root + "/*.zip", boxzip);
+        }));
+        std::vector<uint32_t> crcs;
+        std::vector<platform::ZipDirEntry> entries;
+        parts.emplace_back("status and cache look-up, loose images", Seconds([&] {
+            for (const std::string& path : box)
+                crcs.push_back(*scanner::CachedImageCrc32(path, files, &cache, [] { return true; }));
+        }));
+        parts.emplace_back("status and cache look-up, archives", Seconds([&] {
+            for (const std::string& path : boxzip)
+                entries.push_back(scanner::CachedArchiveDirectory(path, files, m_reader, &cache).entries.front());
+        }));
+        std::unique_ptr<scanner::CrcIndex> index;
+        parts.emplace_back(
+            "CRC index", Seconds([&] { index = std::make_unique<scanner::CrcIndex>(m_test.form.state.boxcrc); }));
+        parts.emplace_back("matching and recording (unsaved)", Seconds([&] {
+            data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
+            std::string disk_number;
+            const scanner::DiskRecorder record
+                = [&](const std::string& section, const std::string& key, const std::string& location) {
+                      unsaved.WriteValue(section, key, location);
+                  };
+            for (std::size_t i = 0; i < box.size(); ++i)
+                scanner::MatchDiskCrc(*index, scanner::CrcText(crcs[i]), box[i], disk_number, record);
+            for (std::size_t i = 0; i < boxzip.size(); ++i)
+                scanner::MatchDiskCrc(*index, scanner::CrcText(entries[i].crc32),
+                    text::BareEntryName(entries[i].name) + "*" + boxzip[i], disk_number, record);
+            unsaved.Reload(unsaved.Path());
+        }));
+        if (cache.Changed())
+            throw std::runtime_error("the rescan changed the cache");
+        return parts;
+    }
+
     std::string CollectionPath() const { return m_app + data::COLLECTION_FILE; }
     std::string FloorPath() const { return m_app + "floor.sav"; }
+    std::string CachePath() const { return m_app + "bench.cache"; }
 
 private:
     void ForgetFoundFiles()
@@ -260,10 +345,13 @@ int main(int argc, char** argv)
                     "writing %.1f MB\n",
             images.size(), archives.size(), bench.DatabaseLines(), records, contents.size(), written / 1e6);
 
-        std::vector<double> identify, read_floor, whole, whole_floor, in_place_floor;
+        std::vector<double> identify, one_thread, read_floor, first_scan, rescan, whole, whole_floor, in_place_floor;
         for (int i = 0; i < repetitions; ++i) {
             read_floor.push_back(Seconds([&] { ReadFloor(images, archives); }));
             identify.push_back(Seconds([&] { bench.Identify(); }));
+            one_thread.push_back(Seconds([&] { bench.Identify({ false, nullptr }); }));
+            first_scan.push_back(Seconds([&] { bench.IdentifyFirstTime(); }));
+            rescan.push_back(Seconds([&] { bench.IdentifyWithCacheFile(); }));
             whole_floor.push_back(Seconds([&] {
                 ReadFloor(images, archives);
                 WriteFloor(bench.FloorPath(), contents);
@@ -276,21 +364,67 @@ int main(int argc, char** argv)
         }
         ::unlink(bench.FloorPath().c_str());
         const double literal = Seconds([&] { bench.IdentifyLiterally(); });
+        if (bench.IdentifyWithCacheFile() != records)
+            throw std::runtime_error("the rescan found other records than the first scan");
+
+        // With a cold page cache: each run after emptying it.
+        std::vector<double> cold_floor, cold_first_scan, cold_rescan;
+        const bool cold = DropPageCache();
+        for (int i = 0; cold && i < repetitions; ++i) {
+            DropPageCache();
+            cold_floor.push_back(Seconds([&] { ReadFloor(images, archives); }));
+            DropPageCache();
+            cold_first_scan.push_back(Seconds([&] { bench.IdentifyFirstTime(); }));
+            DropPageCache();
+            cold_rescan.push_back(Seconds([&] { bench.IdentifyWithCacheFile(); }));
+        }
+
+        std::vector<std::vector<std::pair<const char*, double>>> parts;
+        for (int i = 0; i < repetitions; ++i)
+            parts.push_back(bench.RescanParts());
 
         std::printf("best of %d runs (the literal algorithm: one run)\n", repetitions);
         PrintRow("identification", Best(identify));
-        PrintRow("read floor", Best(read_floor));
+        PrintRow("identification on one thread", Best(one_thread));
+        PrintRow("read floor (one thread)", Best(read_floor));
         PrintRow("identification, literal algorithm", literal);
+        PrintRow("first scan's identification, cache file written", Best(first_scan));
+        PrintRow("rescan's identification, nothing changed", Best(rescan));
         PrintRow("whole scan with saves", Best(whole));
         PrintRow("read floor + plain writes of each content", Best(whole_floor));
         PrintRow("read floor + in-place rewrites (not atomic)", Best(in_place_floor));
-        PrintRatio("identification / read floor", Best(identify) / Best(read_floor), "<= 1.5",
-            Best(identify) <= 1.5 * Best(read_floor));
+        if (cold) {
+            PrintRow("cold: read floor", Best(cold_floor));
+            PrintRow("cold: first scan's identification", Best(cold_first_scan));
+            PrintRow("cold: rescan's identification", Best(cold_rescan));
+        }
+        std::printf("  a rescan's parts, each alone on one thread:\n");
+        for (std::size_t part = 0; part < parts.front().size(); ++part) {
+            std::vector<double> times;
+            for (const auto& run : parts)
+                times.push_back(run[part].second);
+            PrintRow(parts.front()[part].first, Best(times));
+        }
+        PrintRatio("identification / read floor", Best(identify) / Best(read_floor), "<= 1.2",
+            Best(identify) <= 1.2 * Best(read_floor));
+        std::printf("  %-46s %8.2fx   (for reference)\n", "identification on one thread / read floor",
+            Best(one_thread) / Best(read_floor));
+        PrintRatio("rescan / first scan (identification)", Best(rescan) / Best(first_scan), "<= 0.1",
+            Best(rescan) <= 0.1 * Best(first_scan));
+        if (cold) {
+            PrintRatio("cold: rescan / read floor", Best(cold_rescan) / Best(cold_floor), "<= 0.1",
+                Best(cold_rescan) <= 0.1 * Best(cold_floor));
+            std::printf("  %-46s %8.2fx   (for reference)\n", "cold: first scan / read floor",
+                Best(cold_first_scan) / Best(cold_floor));
+        } else {
+            std::printf("  %-46s skipped: emptying the page cache needs root\n", "cold: rescan / read floor");
+        }
         PrintRatio("literal / identification", literal / Best(identify), ">= 10", literal >= 10 * Best(identify));
         PrintRatio("whole scan / (read floor + writes)", Best(whole) / Best(whole_floor), "<= 1.5",
             Best(whole) <= 1.5 * Best(whole_floor));
         std::printf("  %-46s %8.2fx   (for reference)\n", "whole scan / (read floor + in-place rewrites)",
             Best(whole) / Best(in_place_floor));
+        ::unlink(bench.CachePath().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,15 @@ struct FolderEntry {
     bool is_link = false; ///< a symbolic link
 };
 
+/// What tells one version of a plain file from another without reading it.
+struct FileStatus {
+    uint64_t size = 0; ///< bytes
+    int64_t modified_ns = 0; ///< last modification, nanoseconds since 1970
+    uint64_t inode = 0; ///< the file's number on its file system
+
+    bool operator==(const FileStatus&) const = default;
+};
+
 /// A file opened for reading raw bytes.
 class InputFile {
 public:
@@ -25,7 +35,9 @@ public:
 };
 
 /// The file-system operations the logic needs. Paths are byte strings, used
-/// exactly as given.
+/// exactly as given. The scan reads files on a second thread while the window's
+/// thread goes on, so every operation must be safe to call from two threads at
+/// once.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -43,6 +55,9 @@ public:
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
     /// Identity of a folder (device and inode), for spotting link cycles; empty when unknown.
     virtual std::string FolderIdentity(const std::string& folder) = 0;
+    /// Size, modification time and inode of the plain file at `path` (links
+    /// followed); nothing when no plain file is there or it cannot be examined.
+    virtual std::optional<FileStatus> Status(const std::string& path) = 0;
     /// Opens a file for reading. Throws IoError naming the file and the reason.
     virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
     /// The whole content of the file at `path`; nothing when no file is there.

@@ -24,6 +24,7 @@ public:
     bool DeleteFile(const std::string& path) override { return m_files.DeleteFile(path); }
     std::vector<platform::FolderEntry> ListFolder(const std::string& folder) override;
     std::string FolderIdentity(const std::string& folder) override;
+    std::optional<platform::FileStatus> Status(const std::string& path) override { return m_files.Status(path); }
     std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override { return m_files.OpenRead(path); }
     std::optional<std::string> ReadWholeFile(const std::string& path) override { return m_files.ReadWholeFile(path); }
     void ReplaceFile(const std::string& path, const std::string& content) override

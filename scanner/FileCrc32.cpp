@@ -6,20 +6,16 @@
 #include <vector>
 
 namespace scanner {
-namespace {
 
-/// Processes the window's events `count` times; false when a stop was asked for meanwhile.
-bool PumpEvents(platform::EventPump& events, int count, const bool& stop_requested)
+bool PumpBetweenBlocks(platform::EventPump& events, const bool& stop_requested)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < EVENT_PUMPS_PER_HALF_BLOCK; ++i) {
         events.ProcessEvents();
         if (stop_requested)
             return false;
     }
     return true;
 }
-
-} // namespace
 
 uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events)
 {
@@ -29,6 +25,12 @@ uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platfor
 
 std::optional<uint32_t> FileCrc32UnlessStopped(
     const std::string& path, platform::FileSystem& files, platform::EventPump& events, const bool& stop_requested)
+{
+    return FileCrc32Between(path, files, [&] { return PumpBetweenBlocks(events, stop_requested); });
+}
+
+std::optional<uint32_t> FileCrc32Between(
+    const std::string& path, platform::FileSystem& files, const std::function<bool()>& between)
 {
     // Anything that is neither a file nor a folder counts as missing: a broken
     // link, or a pipe, which would block the window if it were read.
@@ -40,10 +42,10 @@ std::optional<uint32_t> FileCrc32UnlessStopped(
     uint32_t crc = 0xFFFFFFFFu;
     for (;;) {
         const std::size_t got = file->Read(block.data(), block.size());
-        if (!PumpEvents(events, EVENT_PUMPS_PER_HALF_BLOCK, stop_requested))
+        if (!between())
             return std::nullopt;
         crc = UpdateCrc32(crc, block.data(), got);
-        if (!PumpEvents(events, EVENT_PUMPS_PER_HALF_BLOCK, stop_requested))
+        if (!between())
             return std::nullopt;
         if (got == 0)
             break;

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,11 +16,23 @@ inline constexpr std::size_t CRC_BLOCK_SIZE = 65536;
 /// block's checksum update.
 inline constexpr int EVENT_PUMPS_PER_HALF_BLOCK = 5;
 
+/// Processes the window's events EVENT_PUMPS_PER_HALF_BLOCK times, as FileCrc32
+/// does before and after each block; false as soon as `stop_requested` is found
+/// set after one.
+bool PumpBetweenBlocks(platform::EventPump& events, const bool& stop_requested);
+
 /// CRC-32 of the whole file at `path`, read in 64 KiB blocks with the window's
 /// events processed five times before and five times after each block (the final
 /// empty read included); 0xFFFFFFFF when no file exists there. Throws
 /// platform::IoError when the file exists but cannot be opened or read.
 uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events);
+
+/// FileCrc32 that calls `between` where FileCrc32 processes events (once before
+/// and once after each block's update, the final empty read included) and gives
+/// up, returning nothing, as soon as it returns false; the file is closed before
+/// it returns.
+std::optional<uint32_t> FileCrc32Between(
+    const std::string& path, platform::FileSystem& files, const std::function<bool()>& between);
 
 /// FileCrc32 that gives up as soon as `stop_requested` is true after an event
 /// pump, returning nothing then; the file is closed before it returns.

@@ -1,8 +1,11 @@
 #include "scanner/IdentifyDisks.h"
 
+#include "scanner/ArchiveReadAhead.h"
 #include "scanner/CachedListings.h"
+#include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
+#include "scanner/CrcWorker.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
 #include "text/ArchiveEntryName.h"
@@ -31,37 +34,51 @@ void AdvanceGauge(platform::Gauge& gauge)
 
 } // namespace
 
-bool IdentifyDisks(catalogue::Form& form, const std::string& root, const DiskRecorder& record)
+bool IdentifyDisks(
+    catalogue::Form& form, const std::string& root, const DiskRecorder& record, const ScanReading& reading)
 {
     catalogue::FormState& state = form.state;
     platform::Gauge& gauge = *form.controls.gauge4;
+    platform::FileSystem& files = *form.services.files;
+    platform::EventPump& events = *form.services.events;
 
+    // Its destructor stops and joins the thread however this function ends; it
+    // reads only its own copy of the paths, the file system and the cache.
+    std::optional<CrcWorker> worker;
     {
-        CachedListings listings(*form.services.files);
+        CachedListings listings(files);
         FindAdfFiles(listings, root + "*.adf", state.box);
+        // The images are known now: their reading starts during the archive search.
+        if (reading.overlapped)
+            worker.emplace(files, state.box, reading.cache);
         FindZipFiles(listings, root + "*.zip", state.boxzip);
     }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
     const CrcIndex index(state.boxcrc);
     state.disk_number.clear();
+    ArchiveReadAhead directories(form.services.zip, files, state.boxzip, reading.cache);
 
     const std::size_t images = state.box.size();
     for (std::size_t i = 0; i < images; ++i) {
         const std::string path = state.box[i];
-        const std::optional<uint32_t> crc
-            = FileCrc32UnlessStopped(path, *form.services.files, *form.services.events, state.stop_requested);
+        const std::optional<uint32_t> crc = worker
+            ? AwaitImageCrc(*worker, i, events, state.stop_requested, [&] { return directories.ReadNext(); })
+            : CachedImageCrc32(
+                path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
         if (!crc || state.stop_requested)
             return false;
         AdvanceGauge(gauge);
         if (IsRecordableImagePath(path))
             MatchDiskCrc(index, CrcText(*crc), path, state.disk_number, record);
     }
+    if (worker)
+        worker->Stop();
 
     const std::size_t archives = state.boxzip.size();
     for (std::size_t i = 0; i < archives; ++i) {
         const std::string archive = state.boxzip[i];
-        const platform::ZipDirectory directory = form.services.zip->ReadDirectory(archive);
+        const platform::ZipDirectory directory = directories.Take(i);
         if (!directory.error.empty())
             form.services.dialogs->ShowMessage(directory.error);
         // The message box lets events in, the window's close among them.

@@ -2,10 +2,22 @@
 
 #include "form/Form.h"
 #include "scanner/MatchDiskCrc.h"
+#include "scanner/ScanCache.h"
 
 #include <string>
 
 namespace scanner {
+
+/// How a scan reads the files; the records, saves, messages and gauge steps are
+/// the same either way.
+struct ScanReading {
+    /// Loose images read on a second thread ahead of the matching, while the
+    /// window's thread reads archive directories ahead and processes its events;
+    /// otherwise all on the window's thread with ten event pumps per block.
+    bool overlapped = true;
+    /// Unchanged files taken from here, and every file read remembered; may be null.
+    ScanCache* cache = nullptr;
+};
 
 /// The working part of a scan below `root` (ending in "/"): adds the disk images
 /// and zip archives found there to `box` and `boxzip`, sets `Gauge4` to their
@@ -14,8 +26,10 @@ namespace scanner {
 /// to MatchDiskCrc with `record`. A damaged archive is reported in a message box
 /// and the scan goes on with the entries read before the damage. Returns false
 /// when FormState::stop_requested was found set after an event pump or a file;
-/// nothing is recorded after that. Throws platform::IoError for an image that
+/// nothing is recorded after that, and a second thread is stopped and joined
+/// before it returns or throws. Throws platform::IoError for an image that
 /// exists but cannot be read, and whatever `record` throws.
-bool IdentifyDisks(catalogue::Form& form, const std::string& root, const DiskRecorder& record);
+bool IdentifyDisks(
+    catalogue::Form& form, const std::string& root, const DiskRecorder& record, const ScanReading& reading = {});
 
 } // namespace scanner

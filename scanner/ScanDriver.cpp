@@ -6,6 +6,9 @@
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
 #include "text/AsciiText.h"
+#include "scanner/ScanCache.h"
+
+#include <optional>
 
 namespace scanner {
 namespace {
@@ -40,9 +43,35 @@ private:
     bool m_ended = false;
 };
 
+/// The rescan cache of one scan, saved when the scan ends, however it ends.
+class CacheOfScan {
+public:
+    CacheOfScan(platform::FileSystem& files, std::string path, bool used)
+        : m_files(files)
+        , m_path(std::move(path))
+    {
+        if (used)
+            m_cache.emplace(LoadScanCache(files, m_path));
+    }
+    ~CacheOfScan()
+    {
+        if (m_cache)
+            SaveScanCache(m_files, *m_cache, m_path);
+    }
+    CacheOfScan(const CacheOfScan&) = delete;
+    CacheOfScan& operator=(const CacheOfScan&) = delete;
+
+    ScanCache* Get() { return m_cache ? &*m_cache : nullptr; }
+
+private:
+    platform::FileSystem& m_files;
+    std::string m_path;
+    std::optional<ScanCache> m_cache;
+};
+
 } // namespace
 
-void Button1Click(catalogue::Form& form)
+void Button1Click(catalogue::Form& form, const ScanSettings& settings)
 {
     catalogue::FormState& state = form.state;
     if (state.stop_requested || state.closed)
@@ -79,7 +108,12 @@ void Button1Click(catalogue::Form& form)
     std::string root = *folder;
     if (root.back() != '/')
         root += '/';
-    if (!IdentifyDisks(form, root, SaveToCollection(*state.collection)))
+    bool finished = false;
+    {
+        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings.use_cache_file);
+        finished = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
+    }
+    if (!finished)
         return;
     busy.End();
 

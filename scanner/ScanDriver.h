@@ -4,10 +4,18 @@
 
 namespace scanner {
 
+/// How "Scan new !" reads the files; the window uses the defaults, and the
+/// records are the same with any of them.
+struct ScanSettings {
+    bool overlapped = true; ///< loose images read on a second thread (see ScanReading)
+    bool use_cache_file = true; ///< unchanged files taken from SCAN_CACHE_FILE, which is rewritten at the end
+};
+
 /// "Scan new !": asks for a folder, rebuilds the collection from every disk image
 /// and zip entry found below it and below the folders of earlier scans, and
 /// refills the 27 lists. Stops early, restoring the buttons and the cursor, when
 /// the window closes meanwhile (FormState::stop_requested) or an error propagates.
-void Button1Click(catalogue::Form& form);
+/// The rescan cache is rewritten once when the busy phase ends, however it ends.
+void Button1Click(catalogue::Form& form, const ScanSettings& settings = {});
 
 } // namespace scanner

@@ -114,6 +114,18 @@ std::string PosixFileSystem::FolderIdentity(const std::string& folder)
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
+std::optional<FileStatus> PosixFileSystem::Status(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    FileStatus status;
+    status.size = static_cast<uint64_t>(info.st_size);
+    status.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    status.inode = static_cast<uint64_t>(info.st_ino);
+    return status;
+}
+
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)
 {
     const int fd = OpenRegularFile(path);

@@ -123,6 +123,9 @@ MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind 
     if (normalised != "/" && m_nodes.find(Parent(normalised)) == m_nodes.end())
         AddNode(Parent(normalised), Kind::Folder);
     auto [node, added] = m_nodes.try_emplace(normalised);
+    if (added)
+        node->second.inode = ++m_last_inode;
+    node->second.modified_ns = m_last_change_ns += 1'000'000'000;
     if (added && normalised != "/") {
         const std::string name = normalised.substr(normalised.rfind('/') + 1);
         m_nodes[Parent(normalised)].children.push_back(name);
@@ -133,33 +136,39 @@ MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind 
 
 void MemoryFileSystem::AddFolder(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     AddNode(path, Kind::Folder);
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string content)
 {
+    const std::lock_guard lock(m_mutex);
     AddNode(path, Kind::File).content = std::move(content);
 }
 
 void MemoryFileSystem::AddLink(const std::string& path, const std::string& target)
 {
+    const std::lock_guard lock(m_mutex);
     AddNode(path, Kind::Link).target = Normalise(target);
 }
 
 bool MemoryFileSystem::IsFile(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     const Node* node = Find(path);
     return node != nullptr && node->kind == Kind::File;
 }
 
 bool MemoryFileSystem::IsFolder(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     const Node* node = Find(path);
     return node != nullptr && node->kind == Kind::Folder;
 }
 
 void MemoryFileSystem::CreateFolder(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     const std::string normalised = Normalise(path);
     if (m_nodes.find(normalised) == m_nodes.end() && IsFolder(Parent(normalised)))
         AddFolder(normalised);
@@ -167,6 +176,7 @@ void MemoryFileSystem::CreateFolder(const std::string& path)
 
 bool MemoryFileSystem::DeleteFile(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     const std::string normalised = Normalise(path);
     const auto node = m_nodes.find(normalised);
     if (node == m_nodes.end() || node->second.kind == Kind::Folder)
@@ -179,6 +189,7 @@ bool MemoryFileSystem::DeleteFile(const std::string& path)
 
 std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
 {
+    const std::lock_guard lock(m_mutex);
     std::vector<FolderEntry> entries;
     const std::string resolved = Resolve(folder);
     const auto node = m_nodes.find(resolved);
@@ -199,11 +210,30 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
 
 std::string MemoryFileSystem::FolderIdentity(const std::string& folder)
 {
+    const std::lock_guard lock(m_mutex);
     return IsFolder(folder) ? Resolve(folder) : std::string();
+}
+
+void MemoryFileSystem::SetModified(const std::string& path, int64_t modified_ns)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto node = m_nodes.find(Resolve(path));
+    if (node != m_nodes.end())
+        node->second.modified_ns = modified_ns;
+}
+
+std::optional<FileStatus> MemoryFileSystem::Status(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    const Node* node = Find(path);
+    if (node == nullptr || node->kind != Kind::File)
+        return std::nullopt;
+    return FileStatus { node->content.size(), node->modified_ns, node->inode };
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     const Node* node = Find(path);
     if (node == nullptr)
         throw MakeIoError("open", path, ENOENT);
@@ -214,6 +244,7 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path)
 
 std::optional<std::string> MemoryFileSystem::ReadWholeFile(const std::string& path)
 {
+    const std::lock_guard lock(m_mutex);
     if (Find(path) == nullptr)
         return std::nullopt;
     const std::unique_ptr<InputFile> file = OpenRead(path);
@@ -226,6 +257,7 @@ std::optional<std::string> MemoryFileSystem::ReadWholeFile(const std::string& pa
 
 void MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& content)
 {
+    const std::lock_guard lock(m_mutex);
     const auto failure = failing_replaces.find(path);
     if (failure != failing_replaces.end())
         throw MakeIoError("write", path, failure->second == ReplaceFailure::DiskFull ? ENOSPC : EPERM);
@@ -240,10 +272,12 @@ void MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& c
     Node& file = AddNode(target, Kind::File);
     file.content = content;
     file.target.clear();
+    file.inode = ++m_last_inode; // a new file renamed into place
 }
 
 std::string MemoryFileSystem::Content(const std::string& path) const
 {
+    const std::lock_guard lock(m_mutex);
     const Node* node = Find(path);
     if (node == nullptr || node->kind != Kind::File)
         throw std::runtime_error("no file at " + path);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,15 +14,20 @@ namespace platform::memory {
 /// A file tree held in memory. Folders list their entries in the order they were
 /// added, so tests control what a real file system leaves to chance. Paths are
 /// absolute and "/"-separated; repeated or trailing "/" do not matter, and links
-/// are followed wherever they stand in a path.
+/// are followed wherever they stand in a path. Each new file gets an inode number
+/// of its own, and each change a modification time one second after the last
+/// one; every operation may be called from two threads at once.
 class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
 
     /// Adds a folder and any missing parents.
     void AddFolder(const std::string& path);
-    /// Adds or replaces a file, creating missing parent folders.
+    /// Adds a file, creating missing parent folders, or rewrites an existing one in
+    /// place (same inode, new modification time).
     void AddFile(const std::string& path, std::string content);
+    /// Sets a file's modification time, as `touch` does.
+    void SetModified(const std::string& path, int64_t modified_ns);
     /// Adds a symbolic link at `path` that points to the absolute path `target`.
     void AddLink(const std::string& path, const std::string& target);
 
@@ -32,6 +38,7 @@ public:
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     /// The folder's path with every link resolved; empty for no folder.
     std::string FolderIdentity(const std::string& folder) override;
+    std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;
     /// Replaces or adds the file at once, as the rename of a complete temporary
@@ -52,7 +59,8 @@ public:
     };
     /// Replaces of these paths (as given) fail.
     std::map<std::string, ReplaceFailure> failing_replaces;
-    /// Called after every read with the path asked for and the byte count read.
+    /// Called after every read, on the reading thread, with the path asked for and
+    /// the byte count read.
     std::function<void(const std::string& path, std::size_t got)> on_read;
 
 private:
@@ -60,6 +68,8 @@ private:
     struct Node {
         Kind kind = Kind::Folder;
         std::string content; ///< a file's bytes
+        uint64_t inode = 0;
+        int64_t modified_ns = 0;
         std::string target; ///< a link's target, normalised
         std::vector<std::string> children; ///< a folder's entry names, in order added
     };
@@ -71,6 +81,9 @@ private:
     Node& AddNode(const std::string& path, Kind kind);
 
     std::map<std::string, Node> m_nodes; ///< by normalised path without links
+    uint64_t m_last_inode = 0;
+    int64_t m_last_change_ns = 1'600'000'000'000'000'000; ///< September 2020
+    mutable std::recursive_mutex m_mutex;
 };
 
 } // namespace platform::memory

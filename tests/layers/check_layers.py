@@ -48,7 +48,9 @@ FOLDERS = {
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
-SKIPPED = {".git", "build", "build-asan", "build-fuzz", "docs", "scripts", ".ci"}
+SKIPPED = {".git", "docs", "scripts", ".ci"}
+# Build folders, as .gitignore names them: build/, build-asan/, the benchmark's build-bench/ ...
+BUILD_FOLDER_PREFIX = "build"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
 # What the core never includes: Qt, and the system's file calls (files go through
@@ -100,7 +102,9 @@ def include_problems(root):
     problems = []
     for path in sorted(root.rglob("*")):
         relative = path.relative_to(root)
-        if path.suffix not in SOURCE_SUFFIXES or relative.parts[0] in SKIPPED or not path.is_file():
+        top = relative.parts[0]
+        skipped = top in SKIPPED or top.startswith(BUILD_FOLDER_PREFIX)
+        if path.suffix not in SOURCE_SUFFIXES or skipped or not path.is_file():
             continue
         folder = relative.parent.as_posix()
         source = folder_entry(folder)

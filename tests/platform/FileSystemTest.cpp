@@ -155,6 +155,27 @@ TEST_P(FileSystemTest, FailedReplaceNamesTheFileAndLeavesEverythingAsItWas)
     EXPECT_EQ(Names(files, root), std::vector<std::string> { "zarvo.sav" });
 }
 
+TEST_P(FileSystemTest, StatusTellsAPlainFilesSizeTimeAndInode)
+{
+    tree->PutFile(root + "disk.adf", "12345");
+    tree->PutFile(root + "other.adf", "12345");
+    tree->PutFolder(root + "folder");
+    tree->PutLink(root + "link.adf", root + "disk.adf");
+
+    const std::optional<platform::FileStatus> status = files.Status(root + "disk.adf");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->size, 5u);
+    EXPECT_GT(status->modified_ns, 0);
+    EXPECT_EQ(files.Status(root + "disk.adf"), status) << "asked again";
+    EXPECT_EQ(files.Status(root + "link.adf"), status) << "a link's target";
+    EXPECT_NE(files.Status(root + "other.adf")->inode, status->inode);
+    EXPECT_EQ(files.Status(root + "folder"), std::nullopt);
+    EXPECT_EQ(files.Status(root + "missing.adf"), std::nullopt);
+
+    files.ReplaceFile(root + "disk.adf", "54321");
+    EXPECT_NE(files.Status(root + "disk.adf")->inode, status->inode) << "a replaced file is a new file";
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemTest,
     ::testing::Values(Backend { "Posix", [] { return std::make_unique<PosixTree>(); } },
         Backend { "Memory", [] { return std::make_unique<MemoryTree>(); } }),

@@ -90,7 +90,8 @@ TEST_F(ScanDriverTest, ScanRecordsEveryFoundDiskAndRefillsTheLists)
     test.form.state.disk_number = "4";
     test.dialogs.folder_answers.push_back(root);
 
-    scanner::Button1Click(test.form);
+    // On the window's thread alone, as first written, which fixes the event pumps.
+    scanner::Button1Click(test.form, { false, false });
 
     EXPECT_EQ(test.dialogs.folder_instructions, Texts { "choose a Directory !" });
     EXPECT_EQ(test.dialogs.messages, Texts { WARNING });

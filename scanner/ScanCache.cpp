@@ -1,0 +1,267 @@
+#include "scanner/ScanCache.h"
+
+#include "platform/IoError.h"
+#include "scanner/Crc32.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace scanner {
+namespace {
+
+// The file: the magic text, then one record per file, then the number of records
+// and the CRC-32 of everything before it. Numbers are little-endian.
+//   record: kind (1 image, 2 archive), path, size (8), time (8), inode (8), then
+//   for an image its CRC-32 (4); for an archive its entry count (4) and per entry
+//   its CRC-32 (4) and name. A text is its length (4) and its bytes.
+constexpr char MAGIC[] = "ZarVO scan cache 1\n";
+constexpr std::size_t MAGIC_LENGTH = sizeof MAGIC - 1;
+constexpr unsigned char IMAGE_RECORD = 1;
+constexpr unsigned char ARCHIVE_RECORD = 2;
+constexpr std::size_t TRAILER_LENGTH = 8;
+
+// Files changed this shortly before a scan starts are read again next time:
+// coarse file system clocks (2 s on FAT) and small clock differences stay inside.
+constexpr int64_t UNSETTLED_NS = 10'000'000'000;
+
+class Writer {
+public:
+    void Byte(unsigned char value) { m_bytes.push_back(static_cast<char>(value)); }
+    void Number(uint64_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            Byte(static_cast<unsigned char>(value >> (8 * i)));
+    }
+    void Text(const std::string& text)
+    {
+        Number(text.size(), 4);
+        m_bytes += text;
+    }
+    void Status(const platform::FileStatus& status)
+    {
+        Number(status.size, 8);
+        Number(static_cast<uint64_t>(status.modified_ns), 8);
+        Number(status.inode, 8);
+    }
+    std::string& Bytes() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+/// Reads the records; every read fails softly at the end of the bytes.
+class Reader {
+public:
+    Reader(const std::string& bytes, std::size_t begin, std::size_t end)
+        : m_bytes(bytes)
+        , m_at(begin)
+        , m_end(end)
+    {
+    }
+
+    bool AtEnd() const { return m_at == m_end; }
+    bool Number(uint64_t& value, int bytes)
+    {
+        if (m_end - m_at < static_cast<std::size_t>(bytes))
+            return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(m_bytes[m_at + i])) << (8 * i);
+        m_at += static_cast<std::size_t>(bytes);
+        return true;
+    }
+    bool Crc(uint32_t& value)
+    {
+        uint64_t wide = 0;
+        if (!Number(wide, 4))
+            return false;
+        value = static_cast<uint32_t>(wide);
+        return true;
+    }
+    bool Text(std::string& text)
+    {
+        uint64_t length = 0;
+        if (!Number(length, 4) || m_end - m_at < length)
+            return false;
+        text.assign(m_bytes, m_at, length);
+        m_at += length;
+        return true;
+    }
+    bool Status(platform::FileStatus& status)
+    {
+        uint64_t modified = 0;
+        if (!Number(status.size, 8) || !Number(modified, 8) || !Number(status.inode, 8))
+            return false;
+        status.modified_ns = static_cast<int64_t>(modified);
+        return true;
+    }
+
+private:
+    const std::string& m_bytes;
+    std::size_t m_at;
+    std::size_t m_end;
+};
+
+uint32_t CrcOfBytes(const std::string& bytes, std::size_t length)
+{
+    return ~UpdateCrc32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(bytes.data()), length);
+}
+
+} // namespace
+
+ScanCache::ScanCache(int64_t remember_before_ns)
+    : m_remember_before_ns(remember_before_ns)
+{
+}
+
+void ScanCache::Load(const std::string& bytes)
+{
+    m_previous_images.clear();
+    m_previous_archives.clear();
+    // Cleared once the bytes have proved whole.
+    m_loaded_damaged = !bytes.empty();
+    if (bytes.size() < MAGIC_LENGTH + TRAILER_LENGTH || bytes.compare(0, MAGIC_LENGTH, MAGIC) != 0)
+        return;
+    const std::size_t body_end = bytes.size() - TRAILER_LENGTH;
+    Reader trailer(bytes, body_end, bytes.size());
+    uint64_t count = 0;
+    uint32_t crc = 0;
+    if (!trailer.Number(count, 4) || !trailer.Crc(crc) || crc != CrcOfBytes(bytes, body_end + 4))
+        return;
+
+    std::map<std::string, Image> images;
+    std::map<std::string, Archive> archives;
+    Reader reader(bytes, MAGIC_LENGTH, body_end);
+    uint64_t records = 0;
+    while (!reader.AtEnd()) {
+        uint64_t kind = 0;
+        std::string path;
+        platform::FileStatus status;
+        if (!reader.Number(kind, 1) || !reader.Text(path) || !reader.Status(status))
+            return;
+        if (kind == IMAGE_RECORD) {
+            Image& image = images[path];
+            image.status = status;
+            if (!reader.Crc(image.crc))
+                return;
+        } else if (kind == ARCHIVE_RECORD) {
+            Archive& archive = archives[path];
+            archive.status = status;
+            uint64_t entries = 0;
+            if (!reader.Number(entries, 4))
+                return;
+            for (uint64_t i = 0; i < entries; ++i) {
+                platform::ZipDirEntry entry;
+                if (!reader.Crc(entry.crc32) || !reader.Text(entry.name))
+                    return;
+                archive.entries.push_back(std::move(entry));
+            }
+        } else {
+            return;
+        }
+        ++records;
+    }
+    // Each path once, as Serialise() writes them.
+    if (records != count || images.size() + archives.size() != records)
+        return;
+    m_loaded_damaged = false;
+    m_previous_images = std::move(images);
+    m_previous_archives = std::move(archives);
+}
+
+std::string ScanCache::Serialise() const
+{
+    Writer writer;
+    writer.Bytes() = MAGIC;
+    for (const auto& [path, image] : m_images) {
+        writer.Byte(IMAGE_RECORD);
+        writer.Text(path);
+        writer.Status(image.status);
+        writer.Number(image.crc, 4);
+    }
+    for (const auto& [path, archive] : m_archives) {
+        writer.Byte(ARCHIVE_RECORD);
+        writer.Text(path);
+        writer.Status(archive.status);
+        writer.Number(archive.entries.size(), 4);
+        for (const platform::ZipDirEntry& entry : archive.entries) {
+            writer.Number(entry.crc32, 4);
+            writer.Text(entry.name);
+        }
+    }
+    writer.Number(m_images.size() + m_archives.size(), 4);
+    writer.Number(CrcOfBytes(writer.Bytes(), writer.Bytes().size()), 4);
+    return writer.Bytes();
+}
+
+bool ScanCache::Changed() const
+{
+    return m_loaded_damaged || m_images_changed || m_archives_changed || m_images.size() != m_previous_images.size()
+        || m_archives.size() != m_previous_archives.size();
+}
+
+std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStatus& status) const
+{
+    const auto image = m_previous_images.find(path);
+    if (image == m_previous_images.end() || image->second.status != status)
+        return std::nullopt;
+    return image->second.crc;
+}
+
+const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
+    const std::string& path, const platform::FileStatus& status) const
+{
+    const auto archive = m_previous_archives.find(path);
+    if (archive == m_previous_archives.end() || archive->second.status != status)
+        return nullptr;
+    return &archive->second.entries;
+}
+
+void ScanCache::RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc)
+{
+    if (status.modified_ns >= m_remember_before_ns)
+        return;
+    m_images[path] = Image { status, crc };
+    if (ImageCrc(path, status) != crc)
+        m_images_changed = true;
+}
+
+void ScanCache::RememberListing(
+    const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries)
+{
+    if (status.modified_ns >= m_remember_before_ns)
+        return;
+    m_archives[path] = Archive { status, entries };
+    const std::vector<platform::ZipDirEntry>* previous = Listing(path, status);
+    const auto same_entry = [](const platform::ZipDirEntry& a, const platform::ZipDirEntry& b) {
+        return a.crc32 == b.crc32 && a.name == b.name;
+    };
+    if (previous == nullptr
+        || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
+        m_archives_changed = true;
+}
+
+ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    ScanCache cache(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - UNSETTLED_NS);
+    try {
+        cache.Load(files.ReadWholeFile(path).value_or(std::string()));
+    } catch (const platform::IoError&) {
+        cache.Load("");
+    }
+    return cache;
+}
+
+void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path)
+{
+    if (!cache.Changed())
+        return;
+    try {
+        files.ReplaceFile(path, cache.Serialise());
+    } catch (const platform::IoError&) {
+        // Next scan reads every file again, as without the cache.
+    }
+}
+
+} // namespace scanner

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/ZipReader.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scanner {
+
+/// The rescan cache in the program folder.
+inline constexpr char SCAN_CACHE_FILE[] = "zarvo.cache";
+
+/// What earlier scans read, so that a rescan can take an unchanged file's result
+/// without opening the file: per loose image its CRC-32, per zip archive its
+/// directory, each keyed by the file's path, size, modification time and inode.
+///
+/// A scan looks up the previous scan's entries and remembers, for the next one,
+/// every file it reads or finds unchanged; only these are saved, so the cache
+/// never outgrows the found lists. The images' half and the archives' half may
+/// each be used by a thread of its own at the same time.
+class ScanCache {
+public:
+    /// An empty cache. Files changed at or after `remember_before_ns` are not
+    /// remembered: a change within the same tick of the file system's clock
+    /// would leave them with the same time, so such a file is read again.
+    explicit ScanCache(int64_t remember_before_ns);
+
+    /// Takes the previous scan's entries from a cache file's `bytes`; anything
+    /// damaged, truncated or foreign leaves the cache empty.
+    void Load(const std::string& bytes);
+    /// The cache file's content: what this scan remembered.
+    std::string Serialise() const;
+    /// Whether Serialise() would give other bytes than those Load() was given.
+    bool Changed() const;
+
+    /// The CRC-32 the previous scan read from the image at `path`, if the file
+    /// still has `status`.
+    std::optional<uint32_t> ImageCrc(const std::string& path, const platform::FileStatus& status) const;
+    /// The directory the previous scan read from the archive at `path`, if the
+    /// file still has `status`.
+    const std::vector<platform::ZipDirEntry>* Listing(
+        const std::string& path, const platform::FileStatus& status) const;
+
+    /// Remembers an image's CRC-32, read while the file had `status`.
+    void RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc);
+    /// Remembers an archive's whole directory, read while the file had `status`.
+    void RememberListing(
+        const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries);
+
+private:
+    struct Image {
+        platform::FileStatus status;
+        uint32_t crc = 0;
+    };
+    struct Archive {
+        platform::FileStatus status;
+        std::vector<platform::ZipDirEntry> entries;
+    };
+
+    int64_t m_remember_before_ns;
+    bool m_loaded_damaged = false;
+    bool m_images_changed = false;
+    bool m_archives_changed = false;
+    std::map<std::string, Image> m_previous_images;
+    std::map<std::string, Archive> m_previous_archives;
+    std::map<std::string, Image> m_images;
+    std::map<std::string, Archive> m_archives;
+};
+
+/// A cache for a scan starting now, holding the previous scan's entries from the
+/// cache file at `path`; a missing or unreadable file gives an empty one.
+ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path);
+
+/// Replaces the cache file at `path` atomically by what `cache` remembered,
+/// unless that is what the file holds already. A failed write leaves the old file,
+/// whose entries the next scan still checks against every file's status, so
+/// failures are not reported.
+void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path);
+
+} // namespace scanner

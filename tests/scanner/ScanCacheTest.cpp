@@ -1,0 +1,167 @@
+#include "scanner/ScanCache.h"
+
+#include "scanner/Crc32.h"
+
+#include <gtest/gtest.h>
+
+using platform::FileStatus;
+using platform::ZipDirEntry;
+using scanner::ScanCache;
+
+namespace {
+
+constexpr int64_t SCAN_START = 2'000'000'000'000'000'000;
+const FileStatus IMAGE { 901120, 1'000'000'000'000'000'000, 42 };
+const FileStatus ARCHIVE { 2400, 1'100'000'000'000'000'000, 43 };
+const std::vector<ZipDirEntry> LISTING { { 0xCBF43926u, "disks\\game.adf" }, { 0u, "" } };
+
+/// A cache file as a scan that read one image and one archive writes it.
+std::string WrittenCache()
+{
+    ScanCache cache(SCAN_START);
+    cache.RememberImage("/games/a.adf", IMAGE, 0x12345678u);
+    cache.RememberListing("/games/b.zip", ARCHIVE, LISTING);
+    return cache.Serialise();
+}
+
+ScanCache Loaded(const std::string& bytes)
+{
+    ScanCache cache(SCAN_START);
+    cache.Load(bytes);
+    return cache;
+}
+
+/// `bytes` with the closing checksum made right again, so that only the records
+/// themselves are damaged.
+std::string Resealed(std::string bytes)
+{
+    const std::size_t body = bytes.size() - 4;
+    const uint32_t crc = ~scanner::UpdateCrc32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(bytes.data()), body);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[body + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
+bool HoldsBoth(const ScanCache& cache)
+{
+    return cache.ImageCrc("/games/a.adf", IMAGE).has_value() && cache.Listing("/games/b.zip", ARCHIVE) != nullptr;
+}
+
+} // namespace
+
+TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
+{
+    const ScanCache cache = Loaded(WrittenCache());
+
+    EXPECT_EQ(cache.ImageCrc("/games/a.adf", IMAGE), 0x12345678u);
+    ASSERT_NE(cache.Listing("/games/b.zip", ARCHIVE), nullptr);
+    EXPECT_EQ(cache.Listing("/games/b.zip", ARCHIVE)->size(), 2u);
+    EXPECT_EQ(cache.Listing("/games/b.zip", ARCHIVE)->at(0).name, "disks\\game.adf");
+    EXPECT_EQ(cache.Listing("/games/b.zip", ARCHIVE)->at(0).crc32, 0xCBF43926u);
+
+    struct Change {
+        const char* name;
+        FileStatus status;
+    };
+    for (const Change& change : {
+             Change { "size", { IMAGE.size - 1, IMAGE.modified_ns, IMAGE.inode } },
+             Change { "time by one nanosecond", { IMAGE.size, IMAGE.modified_ns + 1, IMAGE.inode } },
+             Change { "inode", { IMAGE.size, IMAGE.modified_ns, IMAGE.inode + 1 } },
+         }) {
+        SCOPED_TRACE(change.name);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", change.status));
+    }
+    EXPECT_FALSE(cache.ImageCrc("/games/b.zip", ARCHIVE)) << "an archive is no image";
+    EXPECT_EQ(cache.Listing("/games/a.adf", IMAGE), nullptr) << "an image is no archive";
+    EXPECT_FALSE(cache.ImageCrc("/games/A.adf", IMAGE)) << "paths are compared exactly";
+}
+
+TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
+{
+    const std::string good = WrittenCache();
+    ASSERT_TRUE(HoldsBoth(Loaded(good)));
+
+    std::string flipped = good;
+    flipped[40] = static_cast<char>(flipped[40] ^ 0x01);
+    std::string huge_length = good;
+    huge_length[22] = '\x01'; // the first path's length
+    std::string unknown_kind = good;
+    unknown_kind[19] = '\x03';
+    std::string miscounted = good;
+    miscounted[good.size() - 8] = '\x03'; // the number of records
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {
+             Case { "empty", "" },
+             Case { "one bit changed", flipped },
+             Case { "a path length past the end", Resealed(huge_length) },
+             Case { "an unknown kind of record", Resealed(unknown_kind) },
+             Case { "a wrong number of records", Resealed(miscounted) },
+             Case { "cut short", good.substr(0, good.size() - 9) },
+             Case { "cut after the magic text", good.substr(0, 19) },
+             Case { "bytes appended", good + "x" },
+             Case { "a collection file", "[A]\r\nAtlas=/games/a.adf\r\n" },
+             Case { "another version", "ZarVO scan cache 2\n" + good.substr(19) },
+         }) {
+        SCOPED_TRACE(c.name);
+        const ScanCache cache = Loaded(c.bytes);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", IMAGE));
+        EXPECT_EQ(cache.Listing("/games/b.zip", ARCHIVE), nullptr);
+    }
+}
+
+TEST(ScanCacheTest, KeepsOnlyWhatThisScanReadOrFoundUnchanged)
+{
+    ScanCache cache(SCAN_START);
+    cache.Load(WrittenCache());
+    EXPECT_TRUE(cache.Changed());
+    EXPECT_EQ(cache.Serialise(), ScanCache(SCAN_START).Serialise()) << "nothing of the last scan is kept unasked";
+
+    cache.RememberImage("/games/a.adf", IMAGE, 0x12345678u);
+    EXPECT_TRUE(cache.Changed()) << "the archive is not there yet";
+    cache.RememberListing("/games/b.zip", ARCHIVE, LISTING);
+    EXPECT_FALSE(cache.Changed());
+    EXPECT_EQ(cache.Serialise(), WrittenCache());
+
+    struct Case {
+        const char* name;
+        void (*change)(ScanCache&);
+    };
+    for (const Case& c : {
+             Case { "another CRC", [](ScanCache& next) { next.RememberImage("/games/a.adf", IMAGE, 1u); } },
+             Case {
+                 "another status", [](ScanCache& next) { next.RememberImage("/games/a.adf", ARCHIVE, 0x12345678u); } },
+             Case { "another listing",
+                 [](ScanCache& next) { next.RememberListing("/games/b.zip", ARCHIVE, { LISTING[0] }); } },
+             Case { "one more file", [](ScanCache& next) { next.RememberImage("/games/c.adf", IMAGE, 3u); } },
+         }) {
+        SCOPED_TRACE(c.name);
+        ScanCache next = cache;
+        c.change(next);
+        EXPECT_TRUE(next.Changed());
+    }
+
+    ScanCache after_damage(SCAN_START);
+    after_damage.Load("damaged");
+    EXPECT_TRUE(after_damage.Changed()) << "a damaged file is replaced even by an empty cache";
+    ScanCache after_none(SCAN_START);
+    after_none.Load("");
+    EXPECT_FALSE(after_none.Changed());
+}
+
+TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
+{
+    // Another change within the same tick of the file system's clock would keep
+    // their time, so they are read again next time.
+    ScanCache cache(SCAN_START);
+    cache.RememberImage("/games/new.adf", { 10, SCAN_START, 7 }, 1u);
+    cache.RememberListing("/games/new.zip", { 10, SCAN_START + 5, 8 }, LISTING);
+    cache.RememberImage("/games/old.adf", { 10, SCAN_START - 1, 9 }, 2u);
+
+    const ScanCache next = Loaded(cache.Serialise());
+    EXPECT_FALSE(next.ImageCrc("/games/new.adf", { 10, SCAN_START, 7 }));
+    EXPECT_EQ(next.Listing("/games/new.zip", { 10, SCAN_START + 5, 8 }), nullptr);
+    EXPECT_EQ(next.ImageCrc("/games/old.adf", { 10, SCAN_START - 1, 9 }), 2u);
+}

@@ -1,0 +1,387 @@
+// The ways a scan can read the files (on one thread, with a worker ahead of the
+// matching, through the rescan cache) give the same records, saves, messages and
+// gauge steps.
+
+#include "data/GameEntry.h"
+#include "platform/IoError.h"
+#include "platform/linux/LibzipReader.h"
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "scanner/Crc32.h"
+#include "scanner/IdentifyDisks.h"
+#include "scanner/ScanCache.h"
+#include "scanner/ScanDriver.h"
+#include "startup/Shutdown.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestForm.h"
+#include "tests/support/ZipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+using testing_support::CrcOf;
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+using testing_support::WriteZip;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+constexpr int64_t SECOND_NS = 1'000'000'000;
+/// A time well before any scan of a test, so that the cache remembers the files.
+constexpr int64_t LONG_AGO_NS = 1'500'000'000 * SECOND_NS;
+
+std::string Crc(const std::string& content)
+{
+    return scanner::CrcText(CrcOf(content));
+}
+
+/// A disk's content: now and then several 64 KiB blocks long.
+std::string DiskContent(int game, int disk)
+{
+    std::string content = "game " + std::to_string(game) + " disk " + std::to_string(disk);
+    if (game % 7 == 0)
+        content.resize(3 * 65536 + 100 * static_cast<std::size_t>(game), static_cast<char>('a' + disk));
+    return content;
+}
+
+void SetModified(const std::string& path, int64_t modified_ns)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { modified_ns / SECOND_NS, modified_ns % SECOND_NS } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+/// The real file system, counting opens and refusing to open chosen files.
+class WatchedFiles : public platform::linux_desktop::PosixFileSystem {
+public:
+    std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            opened.insert(path);
+        }
+        if (unopenable.count(path) != 0)
+            throw platform::MakeIoError("open", path, EACCES);
+        return PosixFileSystem::OpenRead(path);
+    }
+    std::set<std::string> Opened()
+    {
+        const std::lock_guard lock(m_mutex);
+        return opened;
+    }
+
+    std::set<std::string> unopenable;
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> opened;
+};
+
+/// The zip reader, counting the directories read.
+class WatchedZips : public platform::linux_desktop::LibzipReader {
+public:
+    platform::ZipDirectory ReadDirectory(const std::string& archive_path) override
+    {
+        read.insert(archive_path);
+        return LibzipReader::ReadDirectory(archive_path);
+    }
+    std::set<std::string> read;
+};
+
+/// What one scan did, as the user and the collection file see it.
+struct ScanTrace {
+    Texts saves; ///< after each save: the gauge, the messages so far and the file's content
+    Texts messages;
+    std::string error;
+    bool finished = false;
+    int progress = 0;
+    int max_value = 0;
+
+    bool operator==(const ScanTrace&) const = default;
+};
+
+void PrintTo(const ScanTrace& trace, std::ostream* out)
+{
+    *out << trace.saves.size() << " saves, last:\n"
+         << (trace.saves.empty() ? "" : trace.saves.back()) << "\nmessages " << trace.messages.size() << ", error \""
+         << trace.error << "\", finished " << trace.finished << ", gauge " << trace.progress << "/" << trace.max_value;
+}
+
+/// A program folder with a game database, and a scan tree of single- and
+/// multi-disk games, loose and zipped, with copies, damaged archives and images
+/// that match nothing.
+class ScanReadingTest : public ::testing::Test {
+protected:
+    static constexpr int GAMES = 40;
+
+    ScanReadingTest()
+    {
+        root = trees.Path() + "tree";
+        std::map<char, std::string> sections; // each section once, as the database file has them
+        WriteFile(root + "/1943.adf", "1943");
+        for (int game = 0; game < GAMES; ++game) {
+            const std::string name = std::string(1, static_cast<char>('A' + game % 26)) + "game" + std::to_string(game);
+            const int disks = game % 5 == 0 ? 3 : 1;
+            std::string entry;
+            for (int disk = 1; disk <= disks; ++disk)
+                entry += Crc(DiskContent(game, disk)) + "01" + (disks == 1 ? "" : "03");
+            sections[name[0]] += name + "=" + entry + "000" + std::to_string(10 + game) + "\r\n";
+            for (int disk = 1; disk <= disks; ++disk) {
+                const std::string file = name + "-" + std::to_string(disk);
+                const std::string folder = root + "/" + std::to_string(game % 4) + "/sub" + std::to_string(game % 3);
+                if ((game + disk) % 3 != 0)
+                    WriteFile(folder + "/" + file + ".adf", DiskContent(game, disk));
+                if ((game + disk) % 2 == 0)
+                    WriteZip(folder + "/" + file + ".zip",
+                        { { "inside/", "" }, { "inside/" + file + ".adf", DiskContent(game, disk) },
+                            { "readme.txt", "hello" } });
+                if (game % 11 == 0)
+                    WriteFile(root + "/copies/" + file + ".ADF", DiskContent(game, disk));
+            }
+        }
+        WriteFile(root + "/1/unmatched.adf", "nothing");
+        WriteFile(root + "/1/empty.adf", "");
+        WriteFile(root + "/2/a-broken.zip", "PK this is no archive");
+        WriteZip(trees.Path() + "whole.zip", { { "Bgame1-1.adf", DiskContent(1, 1) } });
+        const std::string whole = ReadFile(trees.Path() + "whole.zip");
+        WriteFile(root + "/2/cut.zip", whole.substr(0, whole.size() / 2));
+        WriteFile(root + "/3/empty.zip", "");
+        std::string database = "[#]\r\n1943=" + Crc("1943") + "0100001\r\n";
+        for (const auto& [letter, lines] : sections)
+            database += std::string("[") + letter + "]\r\n" + lines;
+        WriteFile(app.Path() + "zarvo.dat", database);
+        for (const auto& item : std::filesystem::recursive_directory_iterator(root))
+            SetModified(item.path().string(), LONG_AGO_NS);
+    }
+
+    /// IdentifyDisks on `root` with a fresh form, saving into a fresh collection.
+    ScanTrace Scan(platform::FileSystem& files, platform::ZipReader& zip, const scanner::ScanReading& reading)
+    {
+        TempFolder out;
+        testing_support::TestForm test(app.Path());
+        test.OpenStores();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        test.form.services.files = &files;
+        test.form.services.zip = &zip;
+        data::IniStore collection(files, out.Path() + data::COLLECTION_FILE);
+        const scanner::DiskRecorder save = scanner::SaveToCollection(collection);
+
+        ScanTrace trace;
+        try {
+            trace.finished = scanner::IdentifyDisks(
+                test.form, root + "/",
+                [&](const std::string& section, const std::string& key, const std::string& location) {
+                    save(section, key, location);
+                    trace.saves.push_back(std::to_string(test.gauge4.Progress()) + " "
+                        + std::to_string(test.dialogs.messages.size()) + "\n" + ReadFile(collection.Path()));
+                },
+                reading);
+        } catch (const platform::IoError& error) {
+            trace.error = error.what();
+        }
+        trace.messages = test.dialogs.messages;
+        trace.progress = test.gauge4.Progress();
+        trace.max_value = test.gauge4.MaxValue();
+        return trace;
+    }
+
+    TempFolder app;
+    TempFolder trees;
+    std::string root;
+};
+
+} // namespace
+
+TEST_F(ScanReadingTest, EveryWayOfReadingGivesTheSameSavesMessagesAndSteps)
+{
+    struct Case {
+        const char* name;
+        std::string unopenable; ///< an image that exists but cannot be opened
+    };
+    for (const Case& c :
+        { Case { "whole tree", "" }, Case { "an unreadable image", root + "/2/sub1/Kgame10-1.adf" } }) {
+        SCOPED_TRACE(c.name);
+        WatchedFiles files;
+        if (!c.unopenable.empty())
+            files.unopenable.insert(c.unopenable);
+        WatchedZips zip;
+
+        const ScanTrace sequential = Scan(files, zip, { false, nullptr });
+        ASSERT_GT(sequential.saves.size(), 20u);
+        ASSERT_EQ(sequential.messages.size(), c.unopenable.empty() ? 3u : 0u);
+        ASSERT_EQ(sequential.error.empty(), c.unopenable.empty()) << sequential.error;
+
+        EXPECT_EQ(Scan(files, zip, { true, nullptr }), sequential) << "overlapped";
+        scanner::ScanCache first(LONG_AGO_NS + SECOND_NS);
+        EXPECT_EQ(Scan(files, zip, { true, &first }), sequential) << "overlapped, building the cache";
+        scanner::ScanCache second(LONG_AGO_NS + SECOND_NS);
+        second.Load(first.Serialise());
+        EXPECT_EQ(Scan(files, zip, { true, &second }), sequential) << "overlapped, through the cache";
+        scanner::ScanCache third(LONG_AGO_NS + SECOND_NS);
+        third.Load(second.Serialise());
+        EXPECT_EQ(Scan(files, zip, { false, &third }), sequential) << "on one thread, through the cache";
+    }
+}
+
+TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
+{
+    WatchedFiles files;
+    WatchedZips zip;
+    scanner::ScanCache first(LONG_AGO_NS + SECOND_NS);
+    const ScanTrace first_trace = Scan(files, zip, { true, &first });
+    ASSERT_GT(files.Opened().size(), 40u);
+    ASSERT_GT(zip.read.size(), 20u);
+
+    const std::string touched = root + "/3/sub0/Dgame3-1.adf";
+    SetModified(touched, LONG_AGO_NS + 5);
+    WatchedFiles rescan_files;
+    WatchedZips rescan_zip;
+    scanner::ScanCache second(LONG_AGO_NS + SECOND_NS);
+    second.Load(first.Serialise());
+
+    EXPECT_EQ(Scan(rescan_files, rescan_zip, { true, &second }), first_trace);
+    // The damaged archives are read again, so that their messages come again.
+    EXPECT_EQ(rescan_files.Opened(), std::set<std::string> { touched });
+    EXPECT_EQ(rescan_zip.read,
+        (std::set<std::string> { root + "/2/a-broken.zip", root + "/2/cut.zip", root + "/3/empty.zip" }));
+}
+
+TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCacheGives)
+{
+    // Two program folders scan the same tree twice, one with the cache file and
+    // one without; the tree is edited between the two scans.
+    TempFolder cached_app;
+    WriteFile(cached_app.Path() + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+    testing_support::TestForm cached(cached_app.Path());
+    testing_support::TestForm plain(app.Path());
+    platform::linux_desktop::LibzipReader reader;
+    for (testing_support::TestForm* test : { &cached, &plain }) {
+        test->OpenStores();
+        test->form.state.game_db->ListAllLines(test->form.state.boxcrc);
+        test->form.services.zip = &reader;
+        test->dialogs.folder_answers.push_back(root);
+        test->dialogs.folder_answers.push_back(root);
+    }
+    const scanner::ScanSettings without_cache { true, false };
+
+    scanner::Button1Click(cached.form);
+    scanner::Button1Click(plain.form, without_cache);
+    ASSERT_EQ(ReadFile(cached_app.Path() + "zarvo.sav"), ReadFile(app.Path() + "zarvo.sav"));
+    ASSERT_TRUE(Exists(cached_app.Path() + scanner::SCAN_CACHE_FILE));
+    EXPECT_FALSE(Exists(app.Path() + scanner::SCAN_CACHE_FILE));
+
+    // Replaced by another disk of the same size and time: only the inode tells.
+    const std::string replaced = root + "/0/sub1/Egame4-1.adf";
+    WriteFile(replaced + ".new", DiskContent(2, 1));
+    ASSERT_EQ(ReadFile(replaced).size(), ReadFile(replaced + ".new").size());
+    ASSERT_EQ(std::rename((replaced + ".new").c_str(), replaced.c_str()), 0);
+    SetModified(replaced, LONG_AGO_NS);
+    // Renamed: the old path is still in the found list, now missing.
+    const std::string renamed = root + "/2/sub0/Renamed.adf";
+    ASSERT_EQ(std::rename((root + "/2/sub0/Ggame6-1.adf").c_str(), renamed.c_str()), 0);
+    // Rewritten in place with another disk of the same size: only the time tells.
+    const std::string rewritten = root + "/0/sub0/Mgame12-1.adf";
+    WriteFile(rewritten, DiskContent(26, 1));
+    ASSERT_EQ(ReadFile(rewritten).size(), DiskContent(12, 1).size());
+    SetModified(rewritten, LONG_AGO_NS + 1);
+    // Touched: the same content with a new time.
+    SetModified(root + "/2/sub0/Sgame18-1.adf", LONG_AGO_NS + 2);
+    // Truncated, its time set back.
+    const std::string truncated = root + "/2/sub1/Kgame10-1.adf";
+    std::filesystem::resize_file(truncated, 5);
+    SetModified(truncated, LONG_AGO_NS);
+    // A zipped disk swapped for another of the same size, the time set back.
+    const std::string archive = root + "/1/sub2/Fgame5-1.zip";
+    WriteZip(archive, { { "inside/Fgame5-1.adf", DiskContent(8, 1) } });
+    SetModified(archive, LONG_AGO_NS);
+
+    scanner::Button1Click(cached.form);
+    scanner::Button1Click(plain.form, without_cache);
+
+    const std::string edited = ReadFile(app.Path() + "zarvo.sav");
+    EXPECT_EQ(ReadFile(cached_app.Path() + "zarvo.sav"), edited);
+    EXPECT_EQ(cached.dialogs.messages, plain.dialogs.messages);
+    EXPECT_EQ(cached.gauge4.Progress(), plain.gauge4.Progress());
+    for (const std::string& line : {
+             "Cgame2=" + replaced,
+             "Ggame6=" + renamed,
+             "Agame26=" + rewritten,
+             "Sgame18=" + root + "/2/sub0/Sgame18-1.adf",
+             "Igame8=Fgame5-1.adf*" + archive,
+         })
+        EXPECT_NE(edited.find(line + "\r\n"), std::string::npos) << line;
+    for (const char* gone : { "Egame4=", "Mgame12=", "Kgame101=", "Fgame51=" })
+        EXPECT_EQ(edited.find(gone), std::string::npos) << gone;
+}
+
+TEST_F(ScanReadingTest, ADamagedCacheFileIsRebuiltWithoutAWord)
+{
+    testing_support::TestForm test(app.Path());
+    test.OpenStores();
+    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+    platform::linux_desktop::LibzipReader reader;
+    test.form.services.zip = &reader;
+    const std::string cache_path = app.Path() + scanner::SCAN_CACHE_FILE;
+    WriteFile(cache_path, "ZarVO scan cache 1\n damaged beyond repair");
+    test.dialogs.folder_answers.push_back(root);
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(test.dialogs.messages.size(), 4u) << "the warning and the three damaged archives";
+    EXPECT_TRUE(test.dialogs.errors.empty());
+    scanner::ScanCache rebuilt(LONG_AGO_NS + SECOND_NS);
+    rebuilt.Load(ReadFile(cache_path));
+    platform::linux_desktop::PosixFileSystem files;
+    const std::string image = root + "/1943.adf";
+    EXPECT_EQ(rebuilt.ImageCrc(image, *files.Status(image)), CrcOf("1943"));
+}
+
+TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkerReadsStopsAndJoinsIt)
+{
+    TempFolder app;
+    WriteFile(app.Path() + "zarvo.dat", "[A]\r\nAtlas=" + Crc("atlas") + "0100001\r\n");
+    std::atomic<int> reads { 0 };
+    auto files = std::make_unique<platform::memory::MemoryFileSystem>();
+    for (int i = 0; i < 200; ++i)
+        files->AddFile("/games/" + std::to_string(1000 + i) + ".adf", std::string(4 * 65536, 'x'));
+    files->on_read = [&reads](const std::string&, std::size_t) { ++reads; };
+
+    for (const int closing_pump : { 1, 3, 30 }) {
+        SCOPED_TRACE(closing_pump);
+        testing_support::TestForm test(app.Path());
+        test.OpenStores();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        test.form.services.files = files.get();
+        test.dialogs.folder_answers.push_back("/games");
+        test.events.on_process = [&test, closing_pump] {
+            if (test.events.count == closing_pump)
+                app::FormClose(test.form);
+        };
+
+        scanner::Button1Click(test.form);
+
+        EXPECT_EQ(test.events.count, closing_pump);
+        EXPECT_LT(test.gauge4.Progress(), 200);
+        EXPECT_FALSE(test.dialogs.busy_cursor);
+        EXPECT_TRUE(test.button1.Enabled());
+        const int reads_at_return = reads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(reads, reads_at_return) << "nothing is read after the scan has returned";
+    }
+    // Anything the worker touched now would be freed memory.
+    files.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
