@@ -68,7 +68,10 @@ public:
     /// a full disk or a failed write never leaves a truncated file, and a link named
     /// like the file is replaced rather than written through. A replaced file keeps
     /// its permission bits. Throws IoError naming `path` and the reason; the old file
-    /// is then unchanged.
+    /// is then unchanged. Nothing is synced to the disk: a crash of the program leaves
+    /// the old or the new content whole, but after a crash of the whole system the
+    /// file may hold less than either, where the file system does not order the
+    /// content before the rename itself.
     virtual void ReplaceFile(const std::string& path, const std::string& content) = 0;
 };
 
