@@ -7,6 +7,7 @@
 #include "platform/FileNameMask.h"
 #include "platform/IoError.h"
 #include "platform/TemporaryFileName.h"
+#include "scanner/ScanCache.h"
 #include "startup/EmulatorCheck.h"
 
 namespace app {
@@ -69,7 +70,7 @@ void FormActivate(catalogue::Form& form)
     platform::FileSystem& files = *form.services.files;
     // A copy killed while it replaced a file left its temporary file behind; with
     // the single-instance guard held, every such file is stale now.
-    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE })
+    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE, scanner::SCAN_CACHE_FILE })
         DeleteMatchingFiles(files, app_dir, platform::TemporaryFileMask(replaced));
     state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);

@@ -6,6 +6,7 @@
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
+#include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
 #include "startup/StartupSequence.h"
 #include "tests/support/TempFolder.h"
@@ -134,7 +135,8 @@ public:
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(AppDir())) {
             const std::string name = entry.path().filename().string();
-            if (name != data::GAME_DATABASE_FILE && name != data::COLLECTION_FILE && name != "ziptmp" && name != "pic")
+            if (name != data::GAME_DATABASE_FILE && name != data::COLLECTION_FILE && name != scanner::SCAN_CACHE_FILE
+                && name != "ziptmp" && name != "pic")
                 found.push_back(name);
         }
         return found;

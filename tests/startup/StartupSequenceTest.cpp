@@ -95,7 +95,8 @@ TEST_F(StartupSequenceTest, TheScratchFolderLosesItsFilesButKeepsItsSubFolders)
 TEST_F(StartupSequenceTest, StaleTemporaryFilesOfTheAtomicReplaceAreRemoved)
 {
     WriteCatalogue();
-    const std::vector<std::string> stale = { ".zarvo.sav.tmp-a1B2c3", ".tmp.uae.tmp-Zz9Yy8" };
+    const std::vector<std::string> stale
+        = { ".zarvo.sav.tmp-a1B2c3", ".tmp.uae.tmp-Zz9Yy8", ".zarvo.cache.tmp-Q1w2E3" };
     const std::vector<std::string> kept
         = { "zarvo.sav.tmp-a1B2c3", ".zarvo.sav.tmp-a1B2c", ".other.tmp-a1B2c3", "notes.txt" };
     for (const std::string& name : stale)
