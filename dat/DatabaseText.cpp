@@ -53,7 +53,14 @@ void SortIgnoringCase(std::vector<NewGame>& games)
         order.push_back({ prefix, &game });
     }
     std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : text::LessIgnoreCase(a.game->name, b.game->name);
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        // Equal prefixes mean equal first eight bytes, or equal names when shorter
+        // (names hold no NUL), so the comparison goes on behind them.
+        const std::string_view left = a.game->name;
+        const std::string_view right = b.game->name;
+        return text::LessIgnoreCase(
+            left.substr(std::min<std::size_t>(8, left.size())), right.substr(std::min<std::size_t>(8, right.size())));
     });
     std::vector<NewGame> sorted;
     sorted.reserve(games.size());
