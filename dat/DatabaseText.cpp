@@ -35,25 +35,37 @@ bool IsGameSection(const std::string& name)
 
 } // namespace
 
-// The first eight folded characters, packed into one number, settle most
-// comparisons at once.
+// The first sixteen folded characters, packed into two numbers, settle most
+// comparisons at once (DAT names often share their first eight).
 void SortIgnoringCase(std::vector<NewGame>& games)
 {
+    static constexpr std::size_t PACKED = 16;
     struct Order {
-        std::uint64_t prefix;
+        std::uint64_t head;
+        std::uint64_t next;
         NewGame* game;
+    };
+    const auto pack = [](const std::string& name, std::size_t from) {
+        std::uint64_t packed = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            packed = (packed << 8) | (i < name.size() ? static_cast<unsigned char>(text::LowerAscii(name[i])) : 0u);
+        return packed;
     };
     std::vector<Order> order;
     order.reserve(games.size());
-    for (NewGame& game : games) {
-        std::uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = (prefix << 8)
-                | (i < game.name.size() ? static_cast<unsigned char>(text::LowerAscii(game.name[i])) : 0u);
-        order.push_back({ prefix, &game });
-    }
+    for (NewGame& game : games)
+        order.push_back({ pack(game.name, 0), pack(game.name, 8), &game });
     std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : text::LessIgnoreCase(a.game->name, b.game->name);
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        // Equal packed numbers mean equal first sixteen bytes, or equal names when
+        // shorter (names hold no NUL), so the comparison goes on behind them.
+        const std::string_view left = a.game->name;
+        const std::string_view right = b.game->name;
+        return text::LessIgnoreCase(
+            left.substr(std::min(PACKED, left.size())), right.substr(std::min(PACKED, right.size())));
     });
     std::vector<NewGame> sorted;
     sorted.reserve(games.size());

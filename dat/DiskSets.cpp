@@ -47,9 +47,10 @@ std::string UpperHex(std::string_view text)
 }
 
 /// One disk of a title: its number, the text behind the disk part and its CRC.
+/// Its texts view the parsed document, so that grouping copies only the names it keeps.
 struct TitleDisk {
     int disk;
-    std::string suffix;
+    std::string_view suffix;
     std::string crc;
 };
 
@@ -76,17 +77,17 @@ DiskSet SetOf(std::string name, std::vector<const TitleDisk*> disks)
     return set;
 }
 
-void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleDisk>& disks, GroupedDisks& out)
+void ResolveTitle(std::string_view prefix, int count, const std::vector<TitleDisk>& disks, GroupedDisks& out)
 {
     if (std::any_of(disks.begin(), disks.end(), [count](const TitleDisk& d) { return d.disk < 1 || d.disk > count; })) {
-        out.skipped_sets.push_back({ prefix, SkipReason::DiskNumberOutOfRange });
+        out.skipped_sets.push_back({ std::string(prefix), SkipReason::DiskNumberOutOfRange });
         return;
     }
     if (count > MAX_DISKS) {
-        out.skipped_sets.push_back({ prefix, SkipReason::MoreThanFourDisks });
+        out.skipped_sets.push_back({ std::string(prefix), SkipReason::MoreThanFourDisks });
         return;
     }
-    std::map<std::string, std::vector<const TitleDisk*>> by_suffix;
+    std::map<std::string_view, std::vector<const TitleDisk*>> by_suffix;
     for (const TitleDisk& disk : disks)
         by_suffix[disk.suffix].push_back(&disk);
     std::vector<const TitleDisk*> left_over;
@@ -94,7 +95,7 @@ void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleD
     for (auto& [suffix, group] : by_suffix) {
         if (HoldsEachDiskOnce(group, count)) {
             prefix_taken = prefix_taken || suffix.empty();
-            out.sets.push_back(SetOf(prefix + suffix, std::move(group)));
+            out.sets.push_back(SetOf(std::string(prefix).append(suffix), std::move(group)));
         } else {
             left_over.insert(left_over.end(), group.begin(), group.end());
         }
@@ -104,7 +105,7 @@ void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleD
     // The left-over disks would take the name of the title alone; when a set whose
     // disks all carry no further flags has it already, they are other versions.
     if (!prefix_taken && HoldsEachDiskOnce(left_over, count)) {
-        out.sets.push_back(SetOf(prefix, std::move(left_over)));
+        out.sets.push_back(SetOf(std::string(prefix), std::move(left_over)));
         return;
     }
     std::vector<int> numbers;
@@ -112,7 +113,7 @@ void ResolveTitle(const std::string& prefix, int count, const std::vector<TitleD
         numbers.push_back(disk->disk);
     std::sort(numbers.begin(), numbers.end());
     const bool repeated = prefix_taken || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
-    out.skipped_sets.push_back({ prefix, repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
+    out.skipped_sets.push_back({ std::string(prefix), repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
 }
 
 } // namespace
@@ -134,7 +135,8 @@ std::optional<DiskPart> FindDiskPart(std::string_view name)
 GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
 {
     GroupedDisks out;
-    std::map<std::pair<std::string, int>, std::vector<TitleDisk>> titles; // by text before the part and M
+    // By the text before the part and M; string_view orders as std::string does.
+    std::map<std::pair<std::string_view, int>, std::vector<TitleDisk>> titles;
     std::vector<const DatRom*> multi_file_game;
     bool multi_file_broken = false;
 
@@ -179,8 +181,8 @@ GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
         // The blank that separates the disk part from the text before it goes with it.
         const std::size_t prefix_end
             = part->start > 0 && rom.game_name[part->start - 1] == ' ' ? part->start - 1 : part->start;
-        titles[{ std::string(rom.game_name.substr(0, prefix_end)), part->disks }].push_back(
-            { part->disk, std::string(rom.game_name.substr(part->end)), UpperHex(rom.crc) });
+        titles[{ rom.game_name.substr(0, prefix_end), part->disks }].push_back(
+            { part->disk, rom.game_name.substr(part->end), UpperHex(rom.crc) });
     }
     // A title whose disks all failed their CRC check has no entry here; its disks were counted above.
     for (const auto& [title, disks] : titles)

@@ -42,14 +42,22 @@ struct Key {
     char At(std::size_t i) const { return text::LowerAscii(i < name.size() ? name[i] : digit); }
 };
 
-std::uint64_t FoldedHash(std::string_view name, char digit)
+constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
+
+/// FNV-1a over the folded name.
+std::uint64_t FoldedHash(std::string_view name)
 {
     std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(text::LowerAscii(c))) * 1099511628211ULL;
-    if (digit != '\0')
-        hash = (hash ^ static_cast<unsigned char>(digit)) * 1099511628211ULL;
+        hash = (hash ^ static_cast<unsigned char>(text::LowerAscii(c))) * FNV_PRIME;
     return hash;
+}
+
+/// The hash of a disk key, carried on from its name's hash, so that the name is
+/// folded once however many disks the game has.
+std::uint64_t DiskKeyHash(std::uint64_t name_hash, char digit)
+{
+    return (name_hash ^ static_cast<unsigned char>(digit)) * FNV_PRIME;
 }
 
 bool SameKey(const Key& a, const Key& b)
@@ -141,10 +149,11 @@ void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
     std::vector<Key> keys;
     keys.reserve(games.size() * 2);
     for (std::size_t i = 0; i < games.size(); ++i) {
-        keys.push_back({ FoldedHash(games[i].name, '\0'), games[i].name, '\0', i });
+        const std::uint64_t name_hash = FoldedHash(games[i].name);
+        keys.push_back({ name_hash, games[i].name, '\0', i });
         for (std::size_t k = 1; games[i].crcs.size() > 1 && k <= games[i].crcs.size(); ++k) {
             const char digit = static_cast<char>('0' + k);
-            keys.push_back({ FoldedHash(games[i].name, digit), games[i].name, digit, i });
+            keys.push_back({ DiskKeyHash(name_hash, digit), games[i].name, digit, i });
         }
     }
     // Sorted by hash, then by game, so that the first of equal keys is the earlier game.
@@ -239,10 +248,11 @@ ImportResult ImportDats(
         }
     }
     SortIgnoringCase(written);
+    picture_ids.reserve(picture_ids.size() + written.size());
     for (NewGame& game : written) {
-        const std::string id = PictureIdFor(game.entry, picture_ids);
-        picture_ids.insert(id);
+        std::string id = PictureIdFor(game.entry, picture_ids);
         game.entry += id;
+        picture_ids.insert(std::move(id));
     }
     result.database = DatabaseText(existing, written);
     return result;

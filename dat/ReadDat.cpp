@@ -24,7 +24,11 @@ DatContents ReadDat(const std::string& file_name, std::string_view bytes)
 {
     auto owned = std::make_shared<pugi::xml_document>();
     pugi::xml_document& document = *owned;
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    // The default flags (entities decoded, line ends and blanks in attributes
+    // normalised), with the text of an element kept in the element itself: a DAT
+    // gives every game a <description> and more, which would each take a node.
+    const pugi::xml_parse_result parsed
+        = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
     const pugi::xml_node datafile = document.child("datafile");
