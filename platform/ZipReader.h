@@ -42,7 +42,9 @@ class ZipReader {
 public:
     virtual ~ZipReader() = default;
 
-    /// The directory of the archive at `archive_path`; never throws.
+    /// The directory of the archive at `archive_path`; never throws. The scan
+    /// reads directories on several threads at once, so this must be safe to call
+    /// from them.
     virtual ZipDirectory ReadDirectory(const std::string& archive_path) = 0;
     /// Extracts the chosen entry into `target_folder` under `target_name`,
     /// replacing an older file. The copy is checked against the entry's CRC-32

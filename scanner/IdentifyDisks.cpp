@@ -1,14 +1,15 @@
 #include "scanner/IdentifyDisks.h"
 
-#include "scanner/ArchiveReadAhead.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
-#include "scanner/CrcWorker.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
+#include "scanner/ScanReadAhead.h"
 #include "text/ArchiveEntryName.h"
+
+#include <chrono>
 
 namespace scanner {
 namespace {
@@ -32,6 +33,23 @@ void AdvanceGauge(platform::Gauge& gauge)
     gauge.SetProgress(gauge.Progress() + 1);
 }
 
+// How long the window's thread waits for a file read ahead before it processes
+// its events again.
+constexpr std::chrono::milliseconds EVENT_INTERVAL { 10 };
+
+/// Waits until `ahead` has read file `item`, processing the window's events
+/// every EVENT_INTERVAL meanwhile; false as soon as `stop_requested` is found set
+/// after processing them.
+bool AwaitRead(ScanReadAhead& ahead, std::size_t item, platform::EventPump& events, const bool& stop_requested)
+{
+    while (!ahead.WaitFor(item, EVENT_INTERVAL)) {
+        events.ProcessEvents();
+        if (stop_requested)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IdentifyDisks(
@@ -42,43 +60,52 @@ bool IdentifyDisks(
     platform::FileSystem& files = *form.services.files;
     platform::EventPump& events = *form.services.events;
 
-    // Its destructor stops and joins the thread however this function ends; it
-    // reads only its own copy of the paths, the file system and the cache.
-    std::optional<CrcWorker> worker;
+    // Its destructor stops and joins the threads however this function ends;
+    // they read only their own copies of the paths, the file system, the zip
+    // reader and the cache.
+    std::optional<ScanReadAhead> ahead;
     {
         CachedListings listings(files);
         FindAdfFiles(listings, root + "*.adf", state.box);
         // The images are known now: their reading starts during the archive search.
         if (reading.overlapped)
-            worker.emplace(files, state.box, reading.cache);
+            ahead.emplace(files, form.services.zip, reading.cache, state.box, reading.threads);
         FindZipFiles(listings, root + "*.zip", state.boxzip);
+        if (ahead)
+            ahead->AddArchives(state.boxzip);
     }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
     const CrcIndex index(state.boxcrc);
     state.disk_number.clear();
-    ArchiveReadAhead directories(form.services.zip, files, state.boxzip, reading.cache);
 
     const std::size_t images = state.box.size();
     for (std::size_t i = 0; i < images; ++i) {
         const std::string path = state.box[i];
-        const std::optional<uint32_t> crc = worker
-            ? AwaitImageCrc(*worker, i, events, state.stop_requested, [&] { return directories.ReadNext(); })
-            : CachedImageCrc32(
+        std::optional<uint32_t> crc;
+        if (ahead) {
+            events.ProcessEvents();
+            if (!state.stop_requested && AwaitRead(*ahead, i, events, state.stop_requested))
+                crc = ahead->ImageCrc(i);
+        } else {
+            crc = CachedImageCrc32(
                 path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
+        }
         if (!crc || state.stop_requested)
             return false;
         AdvanceGauge(gauge);
         if (IsRecordableImagePath(path))
             MatchDiskCrc(index, CrcText(*crc), path, state.disk_number, record);
     }
-    if (worker)
-        worker->Stop();
 
     const std::size_t archives = state.boxzip.size();
     for (std::size_t i = 0; i < archives; ++i) {
         const std::string archive = state.boxzip[i];
-        const platform::ZipDirectory directory = directories.Take(i);
+        if (ahead && !AwaitRead(*ahead, images + i, events, state.stop_requested))
+            return false;
+        const platform::ZipDirectory directory = ahead
+            ? ahead->TakeDirectory(i)
+            : CachedArchiveDirectory(archive, files, *form.services.zip, reading.cache);
         if (!directory.error.empty())
             form.services.dialogs->ShowMessage(directory.error);
         // The message box lets events in, the window's close among them.

@@ -3,6 +3,7 @@
 #include "form/Form.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
+#include "scanner/ScanReadAhead.h"
 
 #include <string>
 
@@ -11,12 +12,14 @@ namespace scanner {
 /// How a scan reads the files; the records, saves, messages and gauge steps are
 /// the same either way.
 struct ScanReading {
-    /// Loose images read on a second thread ahead of the matching, while the
-    /// window's thread reads archive directories ahead and processes its events;
-    /// otherwise all on the window's thread with ten event pumps per block.
+    /// Loose images and archive directories read on worker threads ahead of the
+    /// matching, while the window's thread processes its events; otherwise all on
+    /// the window's thread with ten event pumps per image block.
     bool overlapped = true;
     /// Unchanged files taken from here, and every file read remembered; may be null.
     ScanCache* cache = nullptr;
+    /// How many worker threads read ahead when overlapped.
+    unsigned threads = DefaultReadingThreads();
 };
 
 /// The working part of a scan below `root` (ending in "/"): adds the disk images
@@ -26,7 +29,7 @@ struct ScanReading {
 /// to MatchDiskCrc with `record`. A damaged archive is reported in a message box
 /// and the scan goes on with the entries read before the damage. Returns false
 /// when FormState::stop_requested was found set after an event pump or a file;
-/// nothing is recorded after that, and a second thread is stopped and joined
+/// nothing is recorded after that, and the worker threads are stopped and joined
 /// before it returns or throws. Throws platform::IoError for an image that
 /// exists but cannot be read, and whatever `record` throws.
 bool IdentifyDisks(

@@ -171,6 +171,7 @@ void ScanCache::Load(const std::string& bytes)
 
 std::string ScanCache::Serialise() const
 {
+    const std::lock_guard lock(m_lock.mutex);
     Writer writer;
     writer.Bytes() = MAGIC;
     for (const auto& [path, image] : m_images) {
@@ -196,6 +197,7 @@ std::string ScanCache::Serialise() const
 
 bool ScanCache::Changed() const
 {
+    const std::lock_guard lock(m_lock.mutex);
     return m_loaded_damaged || m_images_changed || m_archives_changed || m_images.size() != m_previous_images.size()
         || m_archives.size() != m_previous_archives.size();
 }
@@ -221,6 +223,7 @@ void ScanCache::RememberImage(const std::string& path, const platform::FileStatu
 {
     if (status.modified_ns >= m_remember_before_ns)
         return;
+    const std::lock_guard lock(m_lock.mutex);
     m_images[path] = Image { status, crc };
     if (ImageCrc(path, status) != crc)
         m_images_changed = true;
@@ -231,6 +234,7 @@ void ScanCache::RememberListing(
 {
     if (status.modified_ns >= m_remember_before_ns)
         return;
+    const std::lock_guard lock(m_lock.mutex);
     m_archives[path] = Archive { status, entries };
     const std::vector<platform::ZipDirEntry>* previous = Listing(path, status);
     const auto same_entry = [](const platform::ZipDirEntry& a, const platform::ZipDirEntry& b) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ inline constexpr char SCAN_CACHE_FILE[] = "zarvo.cache";
 ///
 /// A scan looks up the previous scan's entries and remembers, for the next one,
 /// every file it reads or finds unchanged; only these are saved, so the cache
-/// never outgrows the found lists. The images' half and the archives' half may
-/// each be used by a thread of its own at the same time.
+/// never outgrows the found lists. Look-ups and remembering may go on from
+/// several threads at once.
 class ScanCache {
 public:
     /// An empty cache. Files changed at or after `remember_before_ns` are not
@@ -63,6 +64,16 @@ private:
 
     int64_t m_remember_before_ns;
     bool m_loaded_damaged = false;
+    /// A mutex that is not copied with the cache: a copy gets one of its own.
+    struct OwnMutex {
+        OwnMutex() = default;
+        OwnMutex(const OwnMutex&) { }
+        OwnMutex& operator=(const OwnMutex&) { return *this; }
+        std::mutex mutex;
+    };
+
+    // Guards what this scan remembers; the previous scan's entries only change in Load().
+    mutable OwnMutex m_lock;
     bool m_images_changed = false;
     bool m_archives_changed = false;
     std::map<std::string, Image> m_previous_images;

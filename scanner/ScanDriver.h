@@ -7,7 +7,7 @@ namespace scanner {
 /// How "Scan new !" reads the files; the window uses the defaults, and the
 /// records are the same with any of them.
 struct ScanSettings {
-    bool overlapped = true; ///< loose images read on a second thread (see ScanReading)
+    bool overlapped = true; ///< files read on worker threads (see ScanReading)
     bool use_cache_file = true; ///< unchanged files taken from SCAN_CACHE_FILE, which is rewritten at the end
 };
 

@@ -95,9 +95,20 @@ class WatchedZips : public platform::linux_desktop::LibzipReader {
 public:
     platform::ZipDirectory ReadDirectory(const std::string& archive_path) override
     {
-        read.insert(archive_path);
+        {
+            const std::lock_guard lock(m_mutex);
+            read.insert(archive_path);
+        }
         return LibzipReader::ReadDirectory(archive_path);
     }
+    std::set<std::string> Read()
+    {
+        const std::lock_guard lock(m_mutex);
+        return read;
+    }
+
+private:
+    std::mutex m_mutex;
     std::set<std::string> read;
 };
 
@@ -243,7 +254,7 @@ TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
     scanner::ScanCache first(LONG_AGO_NS + SECOND_NS);
     const ScanTrace first_trace = Scan(files, zip, { true, &first });
     ASSERT_GT(files.Opened().size(), 40u);
-    ASSERT_GT(zip.read.size(), 20u);
+    ASSERT_GT(zip.Read().size(), 20u);
 
     const std::string touched = root + "/3/sub0/Dgame3-1.adf";
     SetModified(touched, LONG_AGO_NS + 5);
@@ -255,7 +266,7 @@ TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
     EXPECT_EQ(Scan(rescan_files, rescan_zip, { true, &second }), first_trace);
     // The damaged archives are read again, so that their messages come again.
     EXPECT_EQ(rescan_files.Opened(), std::set<std::string> { touched });
-    EXPECT_EQ(rescan_zip.read,
+    EXPECT_EQ(rescan_zip.Read(),
         (std::set<std::string> { root + "/2/a-broken.zip", root + "/2/cut.zip", root + "/3/empty.zip" }));
 }
 
