@@ -54,9 +54,8 @@ void ScanReadAhead::AddArchives(std::vector<std::string> archives)
     m_work_added.notify_all();
 }
 
-bool ScanReadAhead::NextItem(std::size_t& item)
+bool ScanReadAhead::NextItem(std::unique_lock<std::mutex>& lock, std::size_t& item)
 {
-    std::unique_lock lock(m_mutex);
     m_work_added.wait(lock, [this] { return m_stop || m_archives_added || m_next < m_images.size(); });
     if (m_stop || m_failed || m_next >= m_results.size())
         return false;
@@ -85,26 +84,39 @@ bool ScanReadAhead::Read(std::size_t item, Result& result)
 
 void ScanReadAhead::Run()
 {
+    std::unique_lock lock(m_mutex);
     std::size_t item = 0;
-    while (NextItem(item)) {
+    while (NextItem(lock, item)) {
+        lock.unlock();
         Result result;
-        if (!Read(item, result))
+        const bool read = Read(item, result);
+        lock.lock();
+        if (!read)
             return;
-        {
-            const std::lock_guard lock(m_mutex);
-            // Files after one that failed are never taken; the scan stops there.
-            if (result.error)
-                m_failed = true;
-            m_results[item] = std::move(result);
+        // Files after one that failed are never taken; the scan stops there.
+        if (result.error)
+            m_failed = true;
+        m_results[item] = std::move(result);
+        // The window's thread is woken only for the file it waits for, not for
+        // every file that another worker finishes meanwhile.
+        if (item == m_awaited) {
+            lock.unlock();
+            m_result_added.notify_one();
+            lock.lock();
         }
-        m_result_added.notify_all();
     }
 }
 
 bool ScanReadAhead::WaitFor(std::size_t item, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    return m_result_added.wait_for(lock, timeout, [&] { return item < m_results.size() && m_results[item].read; });
+    const auto read = [&] { return item < m_results.size() && m_results[item].read; };
+    if (read() || timeout == std::chrono::milliseconds::zero())
+        return read();
+    m_awaited = item;
+    const bool done = m_result_added.wait_for(lock, timeout, read);
+    m_awaited = NOTHING_AWAITED;
+    return done;
 }
 
 uint32_t ScanReadAhead::ImageCrc(std::size_t index)

@@ -62,8 +62,9 @@ private:
     };
 
     void Run();
-    /// The next file for a worker; false when there is none to start.
-    bool NextItem(std::size_t& item);
+    /// The next file for a worker, waiting under `lock` on m_mutex until one is
+    /// known; false when there is none to start.
+    bool NextItem(std::unique_lock<std::mutex>& lock, std::size_t& item);
     /// Reads file `item`; false when the work was stopped meanwhile.
     bool Read(std::size_t item, Result& result);
 
@@ -80,6 +81,8 @@ private:
     bool m_failed = false; ///< an image could not be read; guarded by m_mutex
     std::size_t m_next = 0; ///< the next file to start; guarded by m_mutex
     std::vector<Result> m_results; ///< per file; guarded by m_mutex
+    static constexpr std::size_t NOTHING_AWAITED = static_cast<std::size_t>(-1);
+    std::size_t m_awaited = NOTHING_AWAITED; ///< the file the window's thread waits for; guarded by m_mutex
     std::vector<std::thread> m_threads; ///< last, so that they start after everything above exists
 };
 
