@@ -43,11 +43,9 @@ public:
     /// for a folder, ENOENT for anything else that is not a regular file).
     int Open(const std::string& path)
     {
-        m_fd = OpenRegularFile(path);
-        if (m_fd < 0)
-            return errno;
         struct stat info { };
-        if (::fstat(m_fd, &info) != 0)
+        m_fd = OpenRegularFile(path, &info);
+        if (m_fd < 0)
             return errno;
         m_size = static_cast<zip_uint64_t>(info.st_size);
         m_tail.resize(static_cast<std::size_t>(std::min(m_size, TAIL_SIZE)));

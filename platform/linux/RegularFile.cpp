@@ -7,22 +7,26 @@
 
 namespace platform::linux_desktop {
 
-int OpenRegularFile(const std::string& path)
+int OpenRegularFile(const std::string& path, struct stat* info)
 {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; O_NOCTTY keeps a
     // terminal from becoming the program's.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
-    struct stat info { };
+    struct stat own_info { };
+    if (info == nullptr)
+        info = &own_info;
     int error = 0;
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(fd, info) != 0)
         error = errno;
-    else if (S_ISDIR(info.st_mode))
+    else if (S_ISDIR(info->st_mode))
         error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
+    else if (!S_ISREG(info->st_mode))
         error = ENOENT;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    // O_NONBLOCK is the only status flag the open set, so clearing all of them
+    // needs no F_GETFL first (the scan opens thousands of files).
+    else if (::fcntl(fd, F_SETFL, 0) != 0)
         error = errno;
     if (error != 0) {
         ::close(fd);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
 namespace platform::linux_desktop {
 
@@ -9,7 +10,8 @@ namespace platform::linux_desktop {
 /// once. Returns the descriptor (blocking reads, closed on exec), or -1 with errno
 /// set: the open's own error, EISDIR for a folder, and ENOENT for anything else
 /// that is not a regular file, so that every reader treats it like a broken link.
-int OpenRegularFile(const std::string& path);
+/// `info`, when given, receives the open file's status.
+int OpenRegularFile(const std::string& path, struct stat* info = nullptr);
 
 /// Reads the whole file at `path`, opened as OpenRegularFile() does, into `content`.
 /// Returns 0, or the errno of the failure.
