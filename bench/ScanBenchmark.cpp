@@ -255,7 +255,7 @@ public:
         parts.emplace_back(
             "loading the cache file", Seconds([&] { cache = scanner::LoadScanCache(files, CachePath()); }));
         parts.emplace_back("search, both masks", Seconds([&] {
-            scanner::CachedListings listings(files);
+            scanner::CachedListings listings(files, &cache);
             scanner::FindAdfFiles(listings, m_root + "/*.adf", box);
             scanner::FindZipFiles(listings, m_root + "/*.zip", boxzip);
         }));

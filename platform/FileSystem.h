@@ -55,6 +55,11 @@ public:
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
     /// Identity of a folder (device and inode), for spotting link cycles; empty when unknown.
     virtual std::string FolderIdentity(const std::string& folder) = 0;
+    /// Size, time of the last change and inode of the folder at `folder` (links
+    /// followed); nothing when no folder is there or it cannot be examined. Adding,
+    /// removing or renaming an entry changes the time, and so does a change of the
+    /// folder's permissions.
+    virtual std::optional<FileStatus> FolderStatus(const std::string& folder) = 0;
     /// Size, modification time and inode of the plain file at `path` (links
     /// followed); nothing when no plain file is there or it cannot be examined.
     virtual std::optional<FileStatus> Status(const std::string& path) = 0;

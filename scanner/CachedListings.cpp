@@ -1,13 +1,39 @@
 #include "scanner/CachedListings.h"
 
+#include <algorithm>
+
 namespace scanner {
 
 std::vector<platform::FolderEntry> CachedListings::ListFolder(const std::string& folder)
 {
     const auto [listing, added] = m_listings.try_emplace(folder);
     if (added)
-        listing->second = m_files.ListFolder(folder);
+        listing->second = ListThroughCache(folder);
     return listing->second;
+}
+
+std::vector<platform::FolderEntry> CachedListings::ListThroughCache(const std::string& folder)
+{
+    if (m_cache == nullptr)
+        return m_files.ListFolder(folder);
+    // The status is taken before listing, so that a change during the listing
+    // shows as a different status next time.
+    const std::optional<platform::FileStatus> status = m_files.FolderStatus(folder);
+    if (status) {
+        if (const std::vector<platform::FolderEntry>* entries = m_cache->FolderListing(folder, *status)) {
+            m_cache->RememberFolder(folder, *status, *entries);
+            return *entries;
+        }
+    }
+    std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
+    // Not remembered: an empty listing, which is also what a failed one gives,
+    // and a folder holding links, which lead to a folder or a file as their
+    // targets change, with no change to this folder.
+    const bool holds_link
+        = std::any_of(entries.begin(), entries.end(), [](const platform::FolderEntry& entry) { return entry.is_link; });
+    if (status && !entries.empty() && !holds_link)
+        m_cache->RememberFolder(folder, *status, entries);
+    return entries;
 }
 
 std::string CachedListings::FolderIdentity(const std::string& folder)

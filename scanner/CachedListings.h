@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "scanner/ScanCache.h"
 
 #include <map>
 #include <string>
@@ -9,12 +10,16 @@
 namespace scanner {
 
 /// A file system that remembers the folder listings and folder identities it
-/// passes on, so that the two searches of one scan list each folder once.
+/// passes on, so that the two searches of one scan list each folder once. With a
+/// rescan cache, a folder whose status is what the last scan found is not listed
+/// again, and every folder listed whole is remembered there for the next scan.
 /// Everything else goes straight to the file system below.
 class CachedListings : public platform::FileSystem {
 public:
-    explicit CachedListings(platform::FileSystem& files)
+    /// `cache` may be null; both must outlive this.
+    explicit CachedListings(platform::FileSystem& files, ScanCache* cache = nullptr)
         : m_files(files)
+        , m_cache(cache)
     {
     }
 
@@ -24,6 +29,10 @@ public:
     bool DeleteFile(const std::string& path) override { return m_files.DeleteFile(path); }
     std::vector<platform::FolderEntry> ListFolder(const std::string& folder) override;
     std::string FolderIdentity(const std::string& folder) override;
+    std::optional<platform::FileStatus> FolderStatus(const std::string& folder) override
+    {
+        return m_files.FolderStatus(folder);
+    }
     std::optional<platform::FileStatus> Status(const std::string& path) override { return m_files.Status(path); }
     std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override { return m_files.OpenRead(path); }
     std::optional<std::string> ReadWholeFile(const std::string& path) override { return m_files.ReadWholeFile(path); }
@@ -33,7 +42,12 @@ public:
     }
 
 private:
+    /// The folder's listing from the rescan cache when it is unchanged, else from
+    /// the file system below.
+    std::vector<platform::FolderEntry> ListThroughCache(const std::string& folder);
+
     platform::FileSystem& m_files;
+    ScanCache* m_cache;
     std::map<std::string, std::vector<platform::FolderEntry>> m_listings;
     std::map<std::string, std::string> m_identities;
 };

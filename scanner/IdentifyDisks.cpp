@@ -65,7 +65,7 @@ bool IdentifyDisks(
     // reader and the cache.
     std::optional<ScanReadAhead> ahead;
     {
-        CachedListings listings(files);
+        CachedListings listings(files, reading.cache);
         FindAdfFiles(listings, root + "*.adf", state.box);
         // The images are known now: their reading starts during the archive search.
         if (reading.overlapped)

@@ -11,13 +11,18 @@ namespace {
 
 // The file: the magic text, then one record per file, then the number of records
 // and the CRC-32 of everything before it. Numbers are little-endian.
-//   record: kind (1 image, 2 archive), path, size (8), time (8), inode (8), then
-//   for an image its CRC-32 (4); for an archive its entry count (4) and per entry
-//   its CRC-32 (4) and name. A text is its length (4) and its bytes.
-constexpr char MAGIC[] = "ZarVO scan cache 1\n";
+//   record: kind (1 image, 2 archive, 3 folder), path, size (8), time (8), inode
+//   (8), then for an image its CRC-32 (4); for an archive its entry count (4) and
+//   per entry its CRC-32 (4) and name; for a folder its entry count (4) and per
+//   entry its kind (1: bit 0 a folder, bit 1 a link) and name. A text is its
+//   length (4) and its bytes.
+constexpr char MAGIC[] = "ZarVO scan cache 2\n";
 constexpr std::size_t MAGIC_LENGTH = sizeof MAGIC - 1;
 constexpr unsigned char IMAGE_RECORD = 1;
 constexpr unsigned char ARCHIVE_RECORD = 2;
+constexpr unsigned char FOLDER_RECORD = 3;
+constexpr unsigned char ENTRY_IS_FOLDER = 1;
+constexpr unsigned char ENTRY_IS_LINK = 2;
 constexpr std::size_t TRAILER_LENGTH = 8;
 
 // Files changed this shortly before a scan starts are read again next time:
@@ -118,6 +123,7 @@ void ScanCache::Load(const std::string& bytes)
 {
     m_previous_images.clear();
     m_previous_archives.clear();
+    m_previous_folders.clear();
     // Cleared once the bytes have proved whole.
     m_loaded_damaged = !bytes.empty();
     if (bytes.size() < MAGIC_LENGTH + TRAILER_LENGTH || bytes.compare(0, MAGIC_LENGTH, MAGIC) != 0)
@@ -131,6 +137,7 @@ void ScanCache::Load(const std::string& bytes)
 
     std::map<std::string, Image> images;
     std::map<std::string, Archive> archives;
+    std::map<std::string, Folder> folders;
     Reader reader(bytes, MAGIC_LENGTH, body_end);
     uint64_t records = 0;
     while (!reader.AtEnd()) {
@@ -156,17 +163,34 @@ void ScanCache::Load(const std::string& bytes)
                     return;
                 archive.entries.push_back(std::move(entry));
             }
+        } else if (kind == FOLDER_RECORD) {
+            Folder& folder = folders[path];
+            folder.status = status;
+            uint64_t entries = 0;
+            if (!reader.Number(entries, 4))
+                return;
+            for (uint64_t i = 0; i < entries; ++i) {
+                uint64_t entry_kind = 0;
+                platform::FolderEntry entry;
+                if (!reader.Number(entry_kind, 1) || entry_kind > (ENTRY_IS_FOLDER | ENTRY_IS_LINK)
+                    || !reader.Text(entry.name))
+                    return;
+                entry.is_folder = (entry_kind & ENTRY_IS_FOLDER) != 0;
+                entry.is_link = (entry_kind & ENTRY_IS_LINK) != 0;
+                folder.entries.push_back(std::move(entry));
+            }
         } else {
             return;
         }
         ++records;
     }
     // Each path once, as Serialise() writes them.
-    if (records != count || images.size() + archives.size() != records)
+    if (records != count || images.size() + archives.size() + folders.size() != records)
         return;
     m_loaded_damaged = false;
     m_previous_images = std::move(images);
     m_previous_archives = std::move(archives);
+    m_previous_folders = std::move(folders);
 }
 
 std::string ScanCache::Serialise() const
@@ -190,7 +214,17 @@ std::string ScanCache::Serialise() const
             writer.Text(entry.name);
         }
     }
-    writer.Number(m_images.size() + m_archives.size(), 4);
+    for (const auto& [path, folder] : m_folders) {
+        writer.Byte(FOLDER_RECORD);
+        writer.Text(path);
+        writer.Status(folder.status);
+        writer.Number(folder.entries.size(), 4);
+        for (const platform::FolderEntry& entry : folder.entries) {
+            writer.Byte((entry.is_folder ? ENTRY_IS_FOLDER : 0) | (entry.is_link ? ENTRY_IS_LINK : 0));
+            writer.Text(entry.name);
+        }
+    }
+    writer.Number(m_images.size() + m_archives.size() + m_folders.size(), 4);
     writer.Number(CrcOfBytes(writer.Bytes(), writer.Bytes().size()), 4);
     return writer.Bytes();
 }
@@ -198,8 +232,9 @@ std::string ScanCache::Serialise() const
 bool ScanCache::Changed() const
 {
     const std::lock_guard lock(m_lock.mutex);
-    return m_loaded_damaged || m_images_changed || m_archives_changed || m_images.size() != m_previous_images.size()
-        || m_archives.size() != m_previous_archives.size();
+    return m_loaded_damaged || m_images_changed || m_archives_changed || m_folders_changed
+        || m_images.size() != m_previous_images.size() || m_archives.size() != m_previous_archives.size()
+        || m_folders.size() != m_previous_folders.size();
 }
 
 std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStatus& status) const
@@ -217,6 +252,15 @@ const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
     if (archive == m_previous_archives.end() || archive->second.status != status)
         return nullptr;
     return &archive->second.entries;
+}
+
+const std::vector<platform::FolderEntry>* ScanCache::FolderListing(
+    const std::string& path, const platform::FileStatus& status) const
+{
+    const auto folder = m_previous_folders.find(path);
+    if (folder == m_previous_folders.end() || folder->second.status != status)
+        return nullptr;
+    return &folder->second.entries;
 }
 
 void ScanCache::RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc)
@@ -243,6 +287,22 @@ void ScanCache::RememberListing(
     if (previous == nullptr
         || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
         m_archives_changed = true;
+}
+
+void ScanCache::RememberFolder(
+    const std::string& path, const platform::FileStatus& status, const std::vector<platform::FolderEntry>& entries)
+{
+    if (status.modified_ns >= m_remember_before_ns)
+        return;
+    const std::lock_guard lock(m_lock.mutex);
+    m_folders[path] = Folder { status, entries };
+    const std::vector<platform::FolderEntry>* previous = FolderListing(path, status);
+    const auto same_entry = [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
+        return a.name == b.name && a.is_folder == b.is_folder && a.is_link == b.is_link;
+    };
+    if (previous == nullptr
+        || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
+        m_folders_changed = true;
 }
 
 ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)

@@ -17,7 +17,8 @@ inline constexpr char SCAN_CACHE_FILE[] = "zarvo.cache";
 
 /// What earlier scans read, so that a rescan can take an unchanged file's result
 /// without opening the file: per loose image its CRC-32, per zip archive its
-/// directory, each keyed by the file's path, size, modification time and inode.
+/// directory, each keyed by the file's path, size, modification time and inode,
+/// and per folder its listing, keyed by its path, size, change time and inode.
 ///
 /// A scan looks up the previous scan's entries and remembers, for the next one,
 /// every file it reads or finds unchanged; only these are saved, so the cache
@@ -46,11 +47,19 @@ public:
     const std::vector<platform::ZipDirEntry>* Listing(
         const std::string& path, const platform::FileStatus& status) const;
 
+    /// The listing the previous scan took of the folder at `path`, if the folder
+    /// still has `status`.
+    const std::vector<platform::FolderEntry>* FolderListing(
+        const std::string& path, const platform::FileStatus& status) const;
+
     /// Remembers an image's CRC-32, read while the file had `status`.
     void RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc);
     /// Remembers an archive's whole directory, read while the file had `status`.
     void RememberListing(
         const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries);
+    /// Remembers a folder's whole listing, taken while the folder had `status`.
+    void RememberFolder(
+        const std::string& path, const platform::FileStatus& status, const std::vector<platform::FolderEntry>& entries);
 
 private:
     struct Image {
@@ -60,6 +69,10 @@ private:
     struct Archive {
         platform::FileStatus status;
         std::vector<platform::ZipDirEntry> entries;
+    };
+    struct Folder {
+        platform::FileStatus status;
+        std::vector<platform::FolderEntry> entries;
     };
 
     int64_t m_remember_before_ns;
@@ -76,10 +89,13 @@ private:
     mutable OwnMutex m_lock;
     bool m_images_changed = false;
     bool m_archives_changed = false;
+    bool m_folders_changed = false;
     std::map<std::string, Image> m_previous_images;
     std::map<std::string, Archive> m_previous_archives;
+    std::map<std::string, Folder> m_previous_folders;
     std::map<std::string, Image> m_images;
     std::map<std::string, Archive> m_archives;
+    std::map<std::string, Folder> m_folders;
 };
 
 /// A cache for a scan starting now, holding the previous scan's entries from the

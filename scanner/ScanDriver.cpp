@@ -5,8 +5,8 @@
 #include "form/RequireOpenStores.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
-#include "text/AsciiText.h"
 #include "scanner/ScanCache.h"
+#include "text/AsciiText.h"
 
 #include <optional>
 

@@ -114,16 +114,36 @@ std::string PosixFileSystem::FolderIdentity(const std::string& folder)
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
+namespace {
+
+FileStatus StatusOf(const struct stat& info, const timespec& time)
+{
+    FileStatus status;
+    status.size = static_cast<uint64_t>(info.st_size);
+    status.modified_ns = static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    status.inode = static_cast<uint64_t>(info.st_ino);
+    return status;
+}
+
+} // namespace
+
 std::optional<FileStatus> PosixFileSystem::Status(const std::string& path)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    FileStatus status;
-    status.size = static_cast<uint64_t>(info.st_size);
-    status.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    status.inode = static_cast<uint64_t>(info.st_ino);
-    return status;
+    return StatusOf(info, info.st_mtim);
+}
+
+std::optional<FileStatus> PosixFileSystem::FolderStatus(const std::string& folder)
+{
+    // The inode change time moves with every change of the entries, as the
+    // modification time does, and also when the permissions change, which decide
+    // whether the folder can be listed at all.
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return StatusOf(info, info.st_ctim);
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)

@@ -16,6 +16,7 @@ public:
     bool DeleteFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     std::string FolderIdentity(const std::string& folder) override;
+    std::optional<FileStatus> FolderStatus(const std::string& folder) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;

@@ -129,9 +129,15 @@ MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind 
     if (added && normalised != "/") {
         const std::string name = normalised.substr(normalised.rfind('/') + 1);
         m_nodes[Parent(normalised)].children.push_back(name);
+        TouchParent(normalised);
     }
     node->second.kind = kind;
     return node->second;
+}
+
+void MemoryFileSystem::TouchParent(const std::string& path)
+{
+    m_nodes[Parent(path)].modified_ns = m_last_change_ns;
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path)
@@ -184,6 +190,8 @@ bool MemoryFileSystem::DeleteFile(const std::string& path)
     m_nodes.erase(node);
     std::vector<std::string>& siblings = m_nodes[Parent(normalised)].children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), normalised.substr(normalised.rfind('/') + 1)));
+    m_last_change_ns += 1'000'000'000;
+    TouchParent(normalised);
     return true;
 }
 
@@ -212,6 +220,15 @@ std::string MemoryFileSystem::FolderIdentity(const std::string& folder)
 {
     const std::lock_guard lock(m_mutex);
     return IsFolder(folder) ? Resolve(folder) : std::string();
+}
+
+std::optional<FileStatus> MemoryFileSystem::FolderStatus(const std::string& folder)
+{
+    const std::lock_guard lock(m_mutex);
+    const Node* node = Find(folder);
+    if (node == nullptr || node->kind != Kind::Folder)
+        return std::nullopt;
+    return FileStatus { node->children.size(), node->modified_ns, node->inode };
 }
 
 void MemoryFileSystem::SetModified(const std::string& path, int64_t modified_ns)
@@ -273,6 +290,7 @@ void MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& c
     file.content = content;
     file.target.clear();
     file.inode = ++m_last_inode; // a new file renamed into place
+    TouchParent(target);
 }
 
 std::string MemoryFileSystem::Content(const std::string& path) const

@@ -16,7 +16,8 @@ namespace platform::memory {
 /// absolute and "/"-separated; repeated or trailing "/" do not matter, and links
 /// are followed wherever they stand in a path. Each new file gets an inode number
 /// of its own, and each change a modification time one second after the last
-/// one; every operation may be called from two threads at once.
+/// one, given to the folder too when an entry is added, replaced or deleted;
+/// every operation may be called from two threads at once.
 class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
@@ -38,6 +39,8 @@ public:
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     /// The folder's path with every link resolved; empty for no folder.
     std::string FolderIdentity(const std::string& folder) override;
+    /// The size of a folder is its number of entries.
+    std::optional<FileStatus> FolderStatus(const std::string& folder) override;
     std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;
@@ -79,6 +82,8 @@ private:
     std::string Resolve(const std::string& path) const;
     const Node* Find(const std::string& path) const;
     Node& AddNode(const std::string& path, Kind kind);
+    /// Gives the folder holding the normalised `path` the time of the last change.
+    void TouchParent(const std::string& path);
 
     std::map<std::string, Node> m_nodes; ///< by normalised path without links
     uint64_t m_last_inode = 0;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -174,6 +176,36 @@ TEST_P(FileSystemTest, StatusTellsAPlainFilesSizeTimeAndInode)
 
     files.ReplaceFile(root + "disk.adf", "54321");
     EXPECT_NE(files.Status(root + "disk.adf")->inode, status->inode) << "a replaced file is a new file";
+}
+
+TEST_P(FileSystemTest, FolderStatusChangesWithEveryChangeOfTheEntries)
+{
+    tree->PutFolder(root + "games");
+    tree->PutFile(root + "games/disk.adf", "12345");
+    tree->PutLink(root + "link", root + "games");
+    ASSERT_TRUE(files.FolderStatus(root + "games"));
+    EXPECT_EQ(files.FolderStatus(root + "link"), files.FolderStatus(root + "games")) << "a link's target";
+    EXPECT_EQ(files.FolderStatus(root + "games/disk.adf"), std::nullopt) << "a file is no folder";
+    EXPECT_EQ(files.FolderStatus(root + "missing"), std::nullopt);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a file added", [&] { tree->PutFile(root + "games/new.adf", "1"); } },
+        { "a folder added", [&] { tree->PutFolder(root + "games/sub"); } },
+        { "a file replaced", [&] { files.ReplaceFile(root + "games/disk.adf", "54321"); } },
+        { "a file deleted", [&] { files.DeleteFile(root + "games/new.adf"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::FileStatus> before = files.FolderStatus(root + "games");
+        // Past the tick of the file system's clock, which stamps changes coarsely.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        c.change();
+        EXPECT_NE(files.FolderStatus(root + "games"), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemTest,

@@ -76,6 +76,28 @@ TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
     EXPECT_FALSE(cache.ImageCrc("/games/A.adf", IMAGE)) << "paths are compared exactly";
 }
 
+TEST(ScanCacheTest, GivesBackAFoldersListingWhileTheFolderIsUnchanged)
+{
+    const FileStatus folder { 4096, 1'200'000'000'000'000'000, 44 };
+    const std::vector<platform::FolderEntry> entries { { "disk.adf", false, false }, { "sub", true, false },
+        { "to-folder", true, true }, { "to-file", false, true } };
+    ScanCache written(SCAN_START);
+    written.RememberFolder("/games/", folder, entries);
+    const ScanCache cache = Loaded(written.Serialise());
+
+    const std::vector<platform::FolderEntry>* listing = cache.FolderListing("/games/", folder);
+    ASSERT_NE(listing, nullptr);
+    ASSERT_EQ(listing->size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        EXPECT_EQ(listing->at(i).name, entries[i].name);
+        EXPECT_EQ(listing->at(i).is_folder, entries[i].is_folder);
+        EXPECT_EQ(listing->at(i).is_link, entries[i].is_link);
+    }
+    EXPECT_EQ(cache.FolderListing("/games/", { folder.size, folder.modified_ns + 1, folder.inode }), nullptr);
+    EXPECT_EQ(cache.FolderListing("/games/sub/", folder), nullptr);
+}
+
 TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
 {
     const std::string good = WrittenCache();
@@ -86,7 +108,7 @@ TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
     std::string huge_length = good;
     huge_length[22] = '\x01'; // the first path's length
     std::string unknown_kind = good;
-    unknown_kind[19] = '\x03';
+    unknown_kind[19] = '\x09';
     std::string miscounted = good;
     miscounted[good.size() - 8] = '\x03'; // the number of records
     struct Case {
@@ -103,7 +125,7 @@ TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
              Case { "cut after the magic text", good.substr(0, 19) },
              Case { "bytes appended", good + "x" },
              Case { "a collection file", "[A]\r\nAtlas=/games/a.adf\r\n" },
-             Case { "another version", "ZarVO scan cache 2\n" + good.substr(19) },
+             Case { "another version", "ZarVO scan cache 1\n" + good.substr(19) },
          }) {
         SCOPED_TRACE(c.name);
         const ScanCache cache = Loaded(c.bytes);
@@ -136,6 +158,7 @@ TEST(ScanCacheTest, KeepsOnlyWhatThisScanReadOrFoundUnchanged)
              Case { "another listing",
                  [](ScanCache& next) { next.RememberListing("/games/b.zip", ARCHIVE, { LISTING[0] }); } },
              Case { "one more file", [](ScanCache& next) { next.RememberImage("/games/c.adf", IMAGE, 3u); } },
+             Case { "a folder", [](ScanCache& next) { next.RememberFolder("/games/", ARCHIVE, { { "a.adf" } }); } },
          }) {
         SCOPED_TRACE(c.name);
         ScanCache next = cache;
@@ -159,9 +182,11 @@ TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
     cache.RememberImage("/games/new.adf", { 10, SCAN_START, 7 }, 1u);
     cache.RememberListing("/games/new.zip", { 10, SCAN_START + 5, 8 }, LISTING);
     cache.RememberImage("/games/old.adf", { 10, SCAN_START - 1, 9 }, 2u);
+    cache.RememberFolder("/games/new/", { 10, SCAN_START + 1, 10 }, { { "a.adf" } });
 
     const ScanCache next = Loaded(cache.Serialise());
     EXPECT_FALSE(next.ImageCrc("/games/new.adf", { 10, SCAN_START, 7 }));
     EXPECT_EQ(next.Listing("/games/new.zip", { 10, SCAN_START + 5, 8 }), nullptr);
     EXPECT_EQ(next.ImageCrc("/games/old.adf", { 10, SCAN_START - 1, 9 }), 2u);
+    EXPECT_EQ(next.FolderListing("/games/new/", { 10, SCAN_START + 1, 10 }), nullptr);
 }

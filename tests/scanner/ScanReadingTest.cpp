@@ -43,6 +43,9 @@ namespace {
 constexpr int64_t SECOND_NS = 1'000'000'000;
 /// A time well before any scan of a test, so that the cache remembers the files.
 constexpr int64_t LONG_AGO_NS = 1'500'000'000 * SECOND_NS;
+/// For a cache that remembers the folders too, whose change times are those of
+/// the test's own run and cannot be set back.
+constexpr int64_t FAR_FUTURE_NS = 4'000'000'000 * SECOND_NS;
 
 std::string Crc(const std::string& content)
 {
@@ -64,9 +67,22 @@ void SetModified(const std::string& path, int64_t modified_ns)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-/// The real file system, counting opens and refusing to open chosen files.
+/// The real file system, counting opens and listings and refusing to open chosen files.
 class WatchedFiles : public platform::linux_desktop::PosixFileSystem {
 public:
+    std::vector<platform::FolderEntry> ListFolder(const std::string& folder) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            listed.insert(folder);
+        }
+        return PosixFileSystem::ListFolder(folder);
+    }
+    std::set<std::string> Listed()
+    {
+        const std::lock_guard lock(m_mutex);
+        return listed;
+    }
     std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override
     {
         {
@@ -88,6 +104,7 @@ public:
 private:
     std::mutex m_mutex;
     std::set<std::string> opened;
+    std::set<std::string> listed;
 };
 
 /// The zip reader, counting the directories read.
@@ -244,6 +261,13 @@ TEST_F(ScanReadingTest, EveryWayOfReadingGivesTheSameSavesMessagesAndSteps)
         scanner::ScanCache third(LONG_AGO_NS + SECOND_NS);
         third.Load(second.Serialise());
         EXPECT_EQ(Scan(files, zip, { false, &third }), sequential) << "on one thread, through the cache";
+        EXPECT_EQ(Scan(files, zip, { true, nullptr, 1 }), sequential) << "one worker";
+        EXPECT_EQ(Scan(files, zip, { true, nullptr, 4 }), sequential) << "four workers";
+        scanner::ScanCache with_folders(FAR_FUTURE_NS);
+        EXPECT_EQ(Scan(files, zip, { true, &with_folders }), sequential) << "remembering the folders";
+        scanner::ScanCache through_folders(FAR_FUTURE_NS);
+        through_folders.Load(with_folders.Serialise());
+        EXPECT_EQ(Scan(files, zip, { true, &through_folders }), sequential) << "through the remembered folders";
     }
 }
 
@@ -268,6 +292,62 @@ TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
     EXPECT_EQ(rescan_files.Opened(), std::set<std::string> { touched });
     EXPECT_EQ(rescan_zip.Read(),
         (std::set<std::string> { root + "/2/a-broken.zip", root + "/2/cut.zip", root + "/3/empty.zip" }));
+}
+
+TEST_F(ScanReadingTest, ARescanListsOnlyTheFoldersThatChanged)
+{
+    WatchedFiles files;
+    WatchedZips zip;
+    scanner::ScanCache first(FAR_FUTURE_NS);
+    const ScanTrace first_trace = Scan(files, zip, { true, &first });
+    ASSERT_GT(files.Listed().size(), 10u);
+
+    scanner::ScanCache second(FAR_FUTURE_NS);
+    second.Load(first.Serialise());
+    WatchedFiles unchanged_files;
+    Scan(unchanged_files, zip, { true, &second });
+    EXPECT_EQ(unchanged_files.Listed(), std::set<std::string> {}) << "no folder changed";
+
+    // Past the tick of the file system's clock, so that the edits get new times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string added_to = root + "/3/sub2/";
+    WriteFile(added_to + "Added.adf", DiskContent(12, 1));
+    const std::string removed_from = root + "/copies/";
+    ASSERT_EQ(std::remove((removed_from + "Agame0-1.ADF").c_str()), 0);
+    const std::string gained_folder = root + "/3/";
+    std::filesystem::create_directory(gained_folder + "new");
+
+    scanner::ScanCache third(FAR_FUTURE_NS);
+    third.Load(second.Serialise());
+    WatchedFiles edited_files;
+    const ScanTrace rescan = Scan(edited_files, zip, { true, &third });
+    EXPECT_EQ(edited_files.Listed(),
+        (std::set<std::string> { added_to, removed_from, gained_folder, gained_folder + "new/" }));
+    WatchedFiles plain_files;
+    EXPECT_EQ(rescan, Scan(plain_files, zip, { true, nullptr }));
+    EXPECT_NE(rescan, first_trace) << "the edits show";
+}
+
+TEST_F(ScanReadingTest, ALinkWhoseTargetTurnsIntoAFolderIsFollowedOnTheRescan)
+{
+    // The link's folder does not change when its target does.
+    const std::string target = trees.Path() + "outside";
+    WriteFile(target, "no folder yet");
+    std::filesystem::create_directories(root + "/linked");
+    std::filesystem::create_symlink(target, root + "/linked/link");
+    WatchedFiles files;
+    WatchedZips zip;
+    scanner::ScanCache first(FAR_FUTURE_NS);
+    const ScanTrace first_trace = Scan(files, zip, { true, &first });
+
+    std::filesystem::remove(target);
+    WriteFile(target + "/Agame1-1.adf", DiskContent(1, 1));
+    scanner::ScanCache second(FAR_FUTURE_NS);
+    second.Load(first.Serialise());
+    const ScanTrace rescan = Scan(files, zip, { true, &second });
+
+    EXPECT_EQ(rescan, Scan(files, zip, { true, nullptr }));
+    EXPECT_EQ(rescan.max_value, first_trace.max_value + 1) << "the disk behind the link is found";
 }
 
 TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCacheGives)
@@ -358,6 +438,35 @@ TEST_F(ScanReadingTest, ADamagedCacheFileIsRebuiltWithoutAWord)
     platform::linux_desktop::PosixFileSystem files;
     const std::string image = root + "/1943.adf";
     EXPECT_EQ(rebuilt.ImageCrc(image, *files.Status(image)), CrcOf("1943"));
+}
+
+TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
+{
+    // A failed listing looks like an empty folder; trusting it would hide the
+    // folder's disks until the folder changed.
+    TempFolder app;
+    WriteFile(app.Path() + "zarvo.dat", "[A]\r\nAtlas=" + Crc("atlas") + "0100001\r\n");
+    platform::memory::MemoryFileSystem files;
+    files.AddFile("/games/sub/atlas.adf", "atlas");
+    files.SetModified("/games/sub", LONG_AGO_NS);
+    scanner::ScanCache cache(FAR_FUTURE_NS);
+    std::vector<std::size_t> found;
+    for (const bool listable : { false, true }) {
+        if (!listable)
+            files.unlistable.insert("/games/sub");
+        else
+            files.unlistable.clear();
+        testing_support::TestForm test(app.Path());
+        test.OpenStores();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        test.form.services.files = &files;
+        scanner::ScanCache next(FAR_FUTURE_NS);
+        next.Load(cache.Serialise());
+        scanner::IdentifyDisks(test.form, "/games/", [](auto&&...) {}, { true, &next });
+        found.push_back(test.form.state.box.size());
+        cache = next;
+    }
+    EXPECT_EQ(found, (std::vector<std::size_t> { 0, 1 }));
 }
 
 TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkerReadsStopsAndJoinsIt)
