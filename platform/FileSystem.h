@@ -14,6 +14,8 @@ struct FolderEntry {
     std::string name;
     bool is_folder = false; ///< a folder, or a link to one
     bool is_link = false; ///< a symbolic link
+
+    bool operator==(const FolderEntry&) const = default;
 };
 
 /// What tells one version of a plain file from another without reading it.

@@ -11,6 +11,8 @@ namespace platform {
 struct ZipDirEntry {
     uint32_t crc32 = 0; ///< the CRC-32 stored in the directory
     std::string name; ///< the name as stored, with "/" turned into "\"
+
+    bool operator==(const ZipDirEntry&) const = default;
 };
 
 /// The file entries of an archive (folder entries left out) and, when the archive

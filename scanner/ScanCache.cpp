@@ -121,9 +121,9 @@ ScanCache::ScanCache(int64_t remember_before_ns)
 
 void ScanCache::Load(const std::string& bytes)
 {
-    m_previous_images.clear();
-    m_previous_archives.clear();
-    m_previous_folders.clear();
+    m_images.Load({});
+    m_archives.Load({});
+    m_folders.Load({});
     // Cleared once the bytes have proved whole.
     m_loaded_damaged = !bytes.empty();
     if (bytes.size() < MAGIC_LENGTH + TRAILER_LENGTH || bytes.compare(0, MAGIC_LENGTH, MAGIC) != 0)
@@ -135,9 +135,9 @@ void ScanCache::Load(const std::string& bytes)
     if (!trailer.Number(count, 4) || !trailer.Crc(crc) || crc != CrcOfBytes(bytes, body_end + 4))
         return;
 
-    std::map<std::string, Image> images;
-    std::map<std::string, Archive> archives;
-    std::map<std::string, Folder> folders;
+    std::map<std::string, RememberedFiles<uint32_t>::Record> images;
+    std::map<std::string, RememberedFiles<std::vector<platform::ZipDirEntry>>::Record> archives;
+    std::map<std::string, RememberedFiles<std::vector<platform::FolderEntry>>::Record> folders;
     Reader reader(bytes, MAGIC_LENGTH, body_end);
     uint64_t records = 0;
     while (!reader.AtEnd()) {
@@ -147,12 +147,12 @@ void ScanCache::Load(const std::string& bytes)
         if (!reader.Number(kind, 1) || !reader.Text(path) || !reader.Status(status))
             return;
         if (kind == IMAGE_RECORD) {
-            Image& image = images[path];
+            auto& image = images[path];
             image.status = status;
-            if (!reader.Crc(image.crc))
+            if (!reader.Crc(image.value))
                 return;
         } else if (kind == ARCHIVE_RECORD) {
-            Archive& archive = archives[path];
+            auto& archive = archives[path];
             archive.status = status;
             uint64_t entries = 0;
             if (!reader.Number(entries, 4))
@@ -161,10 +161,10 @@ void ScanCache::Load(const std::string& bytes)
                 platform::ZipDirEntry entry;
                 if (!reader.Crc(entry.crc32) || !reader.Text(entry.name))
                     return;
-                archive.entries.push_back(std::move(entry));
+                archive.value.push_back(std::move(entry));
             }
         } else if (kind == FOLDER_RECORD) {
-            Folder& folder = folders[path];
+            auto& folder = folders[path];
             folder.status = status;
             uint64_t entries = 0;
             if (!reader.Number(entries, 4))
@@ -177,7 +177,7 @@ void ScanCache::Load(const std::string& bytes)
                     return;
                 entry.is_folder = (entry_kind & ENTRY_IS_FOLDER) != 0;
                 entry.is_link = (entry_kind & ENTRY_IS_LINK) != 0;
-                folder.entries.push_back(std::move(entry));
+                folder.value.push_back(std::move(entry));
             }
         } else {
             return;
@@ -188,121 +188,88 @@ void ScanCache::Load(const std::string& bytes)
     if (records != count || images.size() + archives.size() + folders.size() != records)
         return;
     m_loaded_damaged = false;
-    m_previous_images = std::move(images);
-    m_previous_archives = std::move(archives);
-    m_previous_folders = std::move(folders);
+    m_images.Load(std::move(images));
+    m_archives.Load(std::move(archives));
+    m_folders.Load(std::move(folders));
 }
 
 std::string ScanCache::Serialise() const
 {
-    const std::lock_guard lock(m_lock.mutex);
     Writer writer;
     writer.Bytes() = MAGIC;
-    for (const auto& [path, image] : m_images) {
-        writer.Byte(IMAGE_RECORD);
+    uint64_t records = 0;
+    const auto start = [&](unsigned char kind, const std::string& path, const platform::FileStatus& status) {
+        writer.Byte(kind);
         writer.Text(path);
-        writer.Status(image.status);
-        writer.Number(image.crc, 4);
-    }
-    for (const auto& [path, archive] : m_archives) {
-        writer.Byte(ARCHIVE_RECORD);
-        writer.Text(path);
-        writer.Status(archive.status);
-        writer.Number(archive.entries.size(), 4);
-        for (const platform::ZipDirEntry& entry : archive.entries) {
+        writer.Status(status);
+        ++records;
+    };
+    m_images.ForEachKept([&](const std::string& path, const auto& image) {
+        start(IMAGE_RECORD, path, image.status);
+        writer.Number(image.value, 4);
+    });
+    m_archives.ForEachKept([&](const std::string& path, const auto& archive) {
+        start(ARCHIVE_RECORD, path, archive.status);
+        writer.Number(archive.value.size(), 4);
+        for (const platform::ZipDirEntry& entry : archive.value) {
             writer.Number(entry.crc32, 4);
             writer.Text(entry.name);
         }
-    }
-    for (const auto& [path, folder] : m_folders) {
-        writer.Byte(FOLDER_RECORD);
-        writer.Text(path);
-        writer.Status(folder.status);
-        writer.Number(folder.entries.size(), 4);
-        for (const platform::FolderEntry& entry : folder.entries) {
+    });
+    m_folders.ForEachKept([&](const std::string& path, const auto& folder) {
+        start(FOLDER_RECORD, path, folder.status);
+        writer.Number(folder.value.size(), 4);
+        for (const platform::FolderEntry& entry : folder.value) {
             writer.Byte((entry.is_folder ? ENTRY_IS_FOLDER : 0) | (entry.is_link ? ENTRY_IS_LINK : 0));
             writer.Text(entry.name);
         }
-    }
-    writer.Number(m_images.size() + m_archives.size() + m_folders.size(), 4);
+    });
+    writer.Number(records, 4);
     writer.Number(CrcOfBytes(writer.Bytes(), writer.Bytes().size()), 4);
     return writer.Bytes();
 }
 
 bool ScanCache::Changed() const
 {
-    const std::lock_guard lock(m_lock.mutex);
-    return m_loaded_damaged || m_images_changed || m_archives_changed || m_folders_changed
-        || m_images.size() != m_previous_images.size() || m_archives.size() != m_previous_archives.size()
-        || m_folders.size() != m_previous_folders.size();
+    return m_loaded_damaged || m_images.Changed() || m_archives.Changed() || m_folders.Changed();
 }
 
 std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStatus& status) const
 {
-    const auto image = m_previous_images.find(path);
-    if (image == m_previous_images.end() || image->second.status != status)
-        return std::nullopt;
-    return image->second.crc;
+    const uint32_t* crc = m_images.Find(path, status);
+    return crc == nullptr ? std::nullopt : std::optional<uint32_t>(*crc);
 }
 
 const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
     const std::string& path, const platform::FileStatus& status) const
 {
-    const auto archive = m_previous_archives.find(path);
-    if (archive == m_previous_archives.end() || archive->second.status != status)
-        return nullptr;
-    return &archive->second.entries;
+    return m_archives.Find(path, status);
 }
 
 const std::vector<platform::FolderEntry>* ScanCache::FolderListing(
     const std::string& path, const platform::FileStatus& status) const
 {
-    const auto folder = m_previous_folders.find(path);
-    if (folder == m_previous_folders.end() || folder->second.status != status)
-        return nullptr;
-    return &folder->second.entries;
+    return m_folders.Find(path, status);
 }
 
 void ScanCache::RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc)
 {
-    if (status.modified_ns >= m_remember_before_ns)
-        return;
-    const std::lock_guard lock(m_lock.mutex);
-    m_images[path] = Image { status, crc };
-    if (ImageCrc(path, status) != crc)
-        m_images_changed = true;
+    if (status.modified_ns < m_remember_before_ns)
+        m_images.Keep(path, status, crc);
 }
 
 void ScanCache::RememberListing(
     const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries)
 {
-    if (status.modified_ns >= m_remember_before_ns)
-        return;
-    const std::lock_guard lock(m_lock.mutex);
-    m_archives[path] = Archive { status, entries };
-    const std::vector<platform::ZipDirEntry>* previous = Listing(path, status);
-    const auto same_entry = [](const platform::ZipDirEntry& a, const platform::ZipDirEntry& b) {
-        return a.crc32 == b.crc32 && a.name == b.name;
-    };
-    if (previous == nullptr
-        || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
-        m_archives_changed = true;
+    if (status.modified_ns < m_remember_before_ns)
+        m_archives.Keep(path, status, entries);
 }
 
 void ScanCache::RememberFolder(
     const std::string& path, const platform::FileStatus& status, const std::vector<platform::FolderEntry>& entries)
 {
-    if (status.modified_ns >= m_remember_before_ns)
-        return;
-    const std::lock_guard lock(m_lock.mutex);
-    m_folders[path] = Folder { status, entries };
-    const std::vector<platform::FolderEntry>* previous = FolderListing(path, status);
-    const auto same_entry = [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
-        return a.name == b.name && a.is_folder == b.is_folder && a.is_link == b.is_link;
-    };
-    if (previous == nullptr
-        || !std::equal(previous->begin(), previous->end(), entries.begin(), entries.end(), same_entry))
-        m_folders_changed = true;
+    if (status.modified_ns < m_remember_before_ns)
+        m_folders.Keep(path, status, entries);
 }
 
 ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)

@@ -2,10 +2,9 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ZipReader.h"
+#include "scanner/RememberedFiles.h"
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,40 +61,11 @@ public:
         const std::string& path, const platform::FileStatus& status, const std::vector<platform::FolderEntry>& entries);
 
 private:
-    struct Image {
-        platform::FileStatus status;
-        uint32_t crc = 0;
-    };
-    struct Archive {
-        platform::FileStatus status;
-        std::vector<platform::ZipDirEntry> entries;
-    };
-    struct Folder {
-        platform::FileStatus status;
-        std::vector<platform::FolderEntry> entries;
-    };
-
     int64_t m_remember_before_ns;
     bool m_loaded_damaged = false;
-    /// A mutex that is not copied with the cache: a copy gets one of its own.
-    struct OwnMutex {
-        OwnMutex() = default;
-        OwnMutex(const OwnMutex&) { }
-        OwnMutex& operator=(const OwnMutex&) { return *this; }
-        std::mutex mutex;
-    };
-
-    // Guards what this scan remembers; the previous scan's entries only change in Load().
-    mutable OwnMutex m_lock;
-    bool m_images_changed = false;
-    bool m_archives_changed = false;
-    bool m_folders_changed = false;
-    std::map<std::string, Image> m_previous_images;
-    std::map<std::string, Archive> m_previous_archives;
-    std::map<std::string, Folder> m_previous_folders;
-    std::map<std::string, Image> m_images;
-    std::map<std::string, Archive> m_archives;
-    std::map<std::string, Folder> m_folders;
+    RememberedFiles<uint32_t> m_images;
+    RememberedFiles<std::vector<platform::ZipDirEntry>> m_archives;
+    RememberedFiles<std::vector<platform::FolderEntry>> m_folders;
 };
 
 /// A cache for a scan starting now, holding the previous scan's entries from the
