@@ -10,6 +10,7 @@
 #include "text/ArchiveEntryName.h"
 
 #include <chrono>
+#include <future>
 
 namespace scanner {
 namespace {
@@ -60,6 +61,10 @@ bool IdentifyDisks(
     platform::FileSystem& files = *form.services.files;
     platform::EventPump& events = *form.services.events;
 
+    // The index is built on a thread of its own while the folders are searched;
+    // the database lines do not change during the scan.
+    std::future<CrcIndex> building_index
+        = std::async(std::launch::async, [&lines = state.boxcrc] { return CrcIndex(lines); });
     // Its destructor stops and joins the threads however this function ends;
     // they read only their own copies of the paths, the file system, the zip
     // reader and the cache.
@@ -76,7 +81,7 @@ bool IdentifyDisks(
     }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
-    const CrcIndex index(state.boxcrc);
+    const CrcIndex index = building_index.get();
     state.disk_number.clear();
 
     const std::size_t images = state.box.size();
