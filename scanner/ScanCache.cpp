@@ -48,6 +48,23 @@ public:
         Number(static_cast<uint64_t>(status.modified_ns), 8);
         Number(status.inode, 8);
     }
+    void Entry(const platform::ZipDirEntry& entry)
+    {
+        Number(entry.crc32, 4);
+        Text(entry.name);
+    }
+    void Entry(const platform::FolderEntry& entry)
+    {
+        Byte((entry.is_folder ? ENTRY_IS_FOLDER : 0) | (entry.is_link ? ENTRY_IS_LINK : 0));
+        Text(entry.name);
+    }
+    /// An entry count, then the entries.
+    template <typename Entry> void Entries(const std::vector<Entry>& entries)
+    {
+        Number(entries.size(), 4);
+        for (const Entry& entry : entries)
+            this->Entry(entry);
+    }
     std::string& Bytes() { return m_bytes; }
 
 private:
@@ -98,6 +115,29 @@ public:
         if (!Number(status.size, 8) || !Number(modified, 8) || !Number(status.inode, 8))
             return false;
         status.modified_ns = static_cast<int64_t>(modified);
+        return true;
+    }
+    bool Entry(platform::ZipDirEntry& entry) { return Crc(entry.crc32) && Text(entry.name); }
+    bool Entry(platform::FolderEntry& entry)
+    {
+        uint64_t kind = 0;
+        if (!Number(kind, 1) || kind > (ENTRY_IS_FOLDER | ENTRY_IS_LINK))
+            return false;
+        entry.is_folder = (kind & ENTRY_IS_FOLDER) != 0;
+        entry.is_link = (kind & ENTRY_IS_LINK) != 0;
+        return Text(entry.name);
+    }
+    /// An entry count, then the entries.
+    template <typename Entry> bool Entries(std::vector<Entry>& entries)
+    {
+        uint64_t count = 0;
+        if (!Number(count, 4))
+            return false;
+        for (uint64_t i = 0; i < count; ++i) {
+            entries.emplace_back();
+            if (!this->Entry(entries.back()))
+                return false;
+        }
         return true;
     }
 
@@ -154,31 +194,13 @@ void ScanCache::Load(const std::string& bytes)
         } else if (kind == ARCHIVE_RECORD) {
             auto& archive = archives[path];
             archive.status = status;
-            uint64_t entries = 0;
-            if (!reader.Number(entries, 4))
+            if (!reader.Entries(archive.value))
                 return;
-            for (uint64_t i = 0; i < entries; ++i) {
-                platform::ZipDirEntry entry;
-                if (!reader.Crc(entry.crc32) || !reader.Text(entry.name))
-                    return;
-                archive.value.push_back(std::move(entry));
-            }
         } else if (kind == FOLDER_RECORD) {
             auto& folder = folders[path];
             folder.status = status;
-            uint64_t entries = 0;
-            if (!reader.Number(entries, 4))
+            if (!reader.Entries(folder.value))
                 return;
-            for (uint64_t i = 0; i < entries; ++i) {
-                uint64_t entry_kind = 0;
-                platform::FolderEntry entry;
-                if (!reader.Number(entry_kind, 1) || entry_kind > (ENTRY_IS_FOLDER | ENTRY_IS_LINK)
-                    || !reader.Text(entry.name))
-                    return;
-                entry.is_folder = (entry_kind & ENTRY_IS_FOLDER) != 0;
-                entry.is_link = (entry_kind & ENTRY_IS_LINK) != 0;
-                folder.value.push_back(std::move(entry));
-            }
         } else {
             return;
         }
@@ -210,19 +232,11 @@ std::string ScanCache::Serialise() const
     });
     m_archives.ForEachKept([&](const std::string& path, const auto& archive) {
         start(ARCHIVE_RECORD, path, archive.status);
-        writer.Number(archive.value.size(), 4);
-        for (const platform::ZipDirEntry& entry : archive.value) {
-            writer.Number(entry.crc32, 4);
-            writer.Text(entry.name);
-        }
+        writer.Entries(archive.value);
     });
     m_folders.ForEachKept([&](const std::string& path, const auto& folder) {
         start(FOLDER_RECORD, path, folder.status);
-        writer.Number(folder.value.size(), 4);
-        for (const platform::FolderEntry& entry : folder.value) {
-            writer.Byte((entry.is_folder ? ENTRY_IS_FOLDER : 0) | (entry.is_link ? ENTRY_IS_LINK : 0));
-            writer.Text(entry.name);
-        }
+        writer.Entries(folder.value);
     });
     writer.Number(records, 4);
     writer.Number(CrcOfBytes(writer.Bytes(), writer.Bytes().size()), 4);
