@@ -1,12 +1,13 @@
 #include "dat/DiskSets.h"
 
 #include <algorithm>
-#include <map>
+#include <string>
+#include <tuple>
 
 namespace dat {
 namespace {
 
-constexpr int MAX_DISKS = 4;
+constexpr std::string_view DISK = "(Disk ";
 
 bool IsDigit(char c)
 {
@@ -31,55 +32,43 @@ bool ReadLiteral(std::string_view text, std::size_t& at, std::string_view litera
     return true;
 }
 
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string UpperHex(std::string_view text)
-{
-    std::string crc(text);
-    for (char& c : crc) {
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return crc;
-}
-
-/// One disk of a title: its number, the text behind the disk part and its CRC.
-/// Its texts view the parsed document, so that grouping copies only the names it keeps.
+/// One disk of a title: the text before its disk part, the disk count, the text
+/// behind the part, its number and its CRC. Sorted, the disks of one title stand
+/// together, grouped by the text behind and ordered by number within a group.
 struct TitleDisk {
-    int disk;
+    std::string_view prefix;
+    int disks;
     std::string_view suffix;
-    std::string crc;
+    int disk;
+    std::uint32_t crc;
+
+    bool operator<(const TitleDisk& other) const
+    {
+        return std::tie(prefix, disks, suffix, disk) < std::tie(other.prefix, other.disks, other.suffix, other.disk);
+    }
 };
 
-/// Whether `disks` hold each disk 1 .. count exactly once.
-bool HoldsEachDiskOnce(const std::vector<const TitleDisk*>& disks, int count)
+using DiskRange = std::vector<TitleDisk>::const_iterator;
+
+/// Whether the disks of [first, last), sorted by number, are disks 1 .. count once each.
+bool HoldsEachDiskOnce(DiskRange first, DiskRange last, int count)
 {
-    if (static_cast<int>(disks.size()) != count)
+    if (last - first != count)
         return false;
-    std::vector<bool> seen(static_cast<std::size_t>(count) + 1, false);
-    for (const TitleDisk* disk : disks) {
-        if (seen[static_cast<std::size_t>(disk->disk)])
+    for (int disk = 1; first != last; ++first, ++disk) {
+        if (first->disk != disk)
             return false;
-        seen[static_cast<std::size_t>(disk->disk)] = true;
     }
     return true;
 }
 
-DiskSet SetOf(std::string name, std::vector<const TitleDisk*> disks)
+/// Forms the sets of one title, the disks [first, last) of one prefix and count.
+/// `left_over` is room for the disks that no group of one suffix completes.
+void ResolveTitle(DiskRange first, DiskRange last, std::vector<const TitleDisk*>& left_over, GroupedDisks& out)
 {
-    std::sort(disks.begin(), disks.end(), [](const TitleDisk* a, const TitleDisk* b) { return a->disk < b->disk; });
-    DiskSet set { std::move(name), {} };
-    for (const TitleDisk* disk : disks)
-        set.crcs.push_back(disk->crc);
-    return set;
-}
-
-void ResolveTitle(std::string_view prefix, int count, const std::vector<TitleDisk>& disks, GroupedDisks& out)
-{
-    if (std::any_of(disks.begin(), disks.end(), [count](const TitleDisk& d) { return d.disk < 1 || d.disk > count; })) {
+    const std::string_view prefix = first->prefix;
+    const int count = first->disks;
+    if (std::any_of(first, last, [count](const TitleDisk& d) { return d.disk < 1 || d.disk > count; })) {
         out.skipped_sets.push_back({ std::string(prefix), SkipReason::DiskNumberOutOfRange });
         return;
     }
@@ -87,32 +76,43 @@ void ResolveTitle(std::string_view prefix, int count, const std::vector<TitleDis
         out.skipped_sets.push_back({ std::string(prefix), SkipReason::MoreThanFourDisks });
         return;
     }
-    std::map<std::string_view, std::vector<const TitleDisk*>> by_suffix;
-    for (const TitleDisk& disk : disks)
-        by_suffix[disk.suffix].push_back(&disk);
-    std::vector<const TitleDisk*> left_over;
+    left_over.clear();
     bool prefix_taken = false;
-    for (auto& [suffix, group] : by_suffix) {
-        if (HoldsEachDiskOnce(group, count)) {
-            prefix_taken = prefix_taken || suffix.empty();
-            out.sets.push_back(SetOf(std::string(prefix).append(suffix), std::move(group)));
+    for (DiskRange group = first; group != last;) {
+        const DiskRange group_end
+            = std::find_if(group, last, [&](const TitleDisk& d) { return d.suffix != group->suffix; });
+        if (HoldsEachDiskOnce(group, group_end, count)) {
+            prefix_taken = prefix_taken || group->suffix.empty();
+            DiskSet set { prefix, group->suffix, {} };
+            for (DiskRange disk = group; disk != group_end; ++disk)
+                set.crcs.Add(disk->crc);
+            out.sets.push_back(set);
         } else {
-            left_over.insert(left_over.end(), group.begin(), group.end());
+            for (DiskRange disk = group; disk != group_end; ++disk)
+                left_over.push_back(&*disk);
         }
+        group = group_end;
     }
     if (left_over.empty())
         return;
+    std::stable_sort(
+        left_over.begin(), left_over.end(), [](const TitleDisk* a, const TitleDisk* b) { return a->disk < b->disk; });
+    bool each_once = static_cast<int>(left_over.size()) == count;
+    for (std::size_t i = 0; each_once && i < left_over.size(); ++i)
+        each_once = left_over[i]->disk == static_cast<int>(i) + 1;
     // The left-over disks would take the name of the title alone; when a set whose
     // disks all carry no further flags has it already, they are other versions.
-    if (!prefix_taken && HoldsEachDiskOnce(left_over, count)) {
-        out.sets.push_back(SetOf(std::string(prefix), std::move(left_over)));
+    if (!prefix_taken && each_once) {
+        DiskSet set { prefix, {}, {} };
+        for (const TitleDisk* disk : left_over)
+            set.crcs.Add(disk->crc);
+        out.sets.push_back(set);
         return;
     }
-    std::vector<int> numbers;
-    for (const TitleDisk* disk : left_over)
-        numbers.push_back(disk->disk);
-    std::sort(numbers.begin(), numbers.end());
-    const bool repeated = prefix_taken || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+    const bool repeated = prefix_taken
+        || std::adjacent_find(left_over.begin(), left_over.end(),
+               [](const TitleDisk* a, const TitleDisk* b) { return a->disk == b->disk; })
+            != left_over.end();
     out.skipped_sets.push_back({ std::string(prefix), repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
 }
 
@@ -120,9 +120,9 @@ void ResolveTitle(std::string_view prefix, int count, const std::vector<TitleDis
 
 std::optional<DiskPart> FindDiskPart(std::string_view name)
 {
-    for (std::size_t open = name.find("(Disk "); open != std::string_view::npos; open = name.find("(Disk ", open + 1)) {
+    for (std::size_t open = name.find(DISK); open != std::string_view::npos; open = name.find(DISK, open + 1)) {
         DiskPart part { open, 0, 0, 0 };
-        std::size_t at = open + 6;
+        std::size_t at = open + DISK.size();
         if (ReadNumber(name, at, part.disk) && ReadLiteral(name, at, " of ") && ReadNumber(name, at, part.disks)
             && ReadLiteral(name, at, ")")) {
             part.end = at;
@@ -135,58 +135,60 @@ std::optional<DiskPart> FindDiskPart(std::string_view name)
 GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
 {
     GroupedDisks out;
-    // By the text before the part and M; string_view orders as std::string does.
-    std::map<std::pair<std::string_view, int>, std::vector<TitleDisk>> titles;
-    std::vector<const DatRom*> multi_file_game;
+    out.sets.reserve(roms.size());
+    std::vector<TitleDisk> title_disks;
+    DiskCrcs multi_file_game;
     bool multi_file_broken = false;
 
     for (const DatRom& rom : roms) {
-        std::optional<SkipReason> problem;
-        if (!rom.has_crc)
-            problem = SkipReason::NoCrc;
-        else if (rom.crc.size() != 8 || !std::all_of(rom.crc.begin(), rom.crc.end(), IsHexDigit))
-            problem = SkipReason::BadCrc;
-        if (problem)
-            out.skipped_disks.push_back({ std::string(rom.game_name), *problem });
+        const bool valid = rom.crc_field == CrcField::Valid;
+        if (!valid) {
+            const SkipReason reason = rom.crc_field == CrcField::Missing ? SkipReason::NoCrc : SkipReason::BadCrc;
+            out.skipped_disks.push_back({ std::string(rom.game_name), reason });
+        }
 
         if (rom.roms_in_game > 1) {
             if (rom.index_in_game == 1) {
-                multi_file_game.clear();
+                multi_file_game = {};
                 multi_file_broken = false;
             }
-            multi_file_broken = multi_file_broken || problem.has_value();
-            multi_file_game.push_back(&rom);
+            multi_file_broken = multi_file_broken || !valid;
+            multi_file_game.Add(rom.crc);
             if (rom.index_in_game < rom.roms_in_game)
                 continue;
             if (multi_file_broken)
                 out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MissingDisk });
             else if (rom.roms_in_game > MAX_DISKS)
                 out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MoreThanFourDisks });
-            else {
-                DiskSet set { std::string(rom.game_name), {} };
-                for (const DatRom* file : multi_file_game)
-                    set.crcs.push_back(UpperHex(file->crc));
-                out.sets.push_back(std::move(set));
-            }
+            else
+                out.sets.push_back({ rom.game_name, {}, multi_file_game });
             continue;
         }
-        if (problem)
+        if (!valid)
             continue;
 
         const std::optional<DiskPart> part = FindDiskPart(rom.game_name);
         if (!part) {
-            out.sets.push_back({ std::string(rom.game_name), { UpperHex(rom.crc) } });
+            DiskSet set { rom.game_name, {}, {} };
+            set.crcs.Add(rom.crc);
+            out.sets.push_back(set);
             continue;
         }
         // The blank that separates the disk part from the text before it goes with it.
         const std::size_t prefix_end
             = part->start > 0 && rom.game_name[part->start - 1] == ' ' ? part->start - 1 : part->start;
-        titles[{ rom.game_name.substr(0, prefix_end), part->disks }].push_back(
-            { part->disk, rom.game_name.substr(part->end), UpperHex(rom.crc) });
+        title_disks.push_back(
+            { rom.game_name.substr(0, prefix_end), part->disks, rom.game_name.substr(part->end), part->disk, rom.crc });
     }
     // A title whose disks all failed their CRC check has no entry here; its disks were counted above.
-    for (const auto& [title, disks] : titles)
-        ResolveTitle(title.first, title.second, disks, out);
+    std::sort(title_disks.begin(), title_disks.end());
+    std::vector<const TitleDisk*> left_over;
+    for (DiskRange title = title_disks.begin(); title != title_disks.end();) {
+        const DiskRange title_end = std::find_if(title, title_disks.cend(),
+            [&](const TitleDisk& d) { return d.prefix != title->prefix || d.disks != title->disks; });
+        ResolveTitle(title, title_end, left_over, out);
+        title = title_end;
+    }
     return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dat/DiskCrcs.h"
 #include "dat/ReadDat.h"
 #include "dat/SkipReason.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +22,12 @@ struct DiskPart {
 /// there is none.
 std::optional<DiskPart> FindDiskPart(std::string_view name);
 
-/// One game made of a DAT's disks: its name and each disk's CRC text (upper-case).
+/// One game made of a DAT's disks. Its name is `head` followed by `tail`, both
+/// views into the DAT's parsed document.
 struct DiskSet {
-    std::string name;
-    std::vector<std::string> crcs;
+    std::string_view head;
+    std::string_view tail;
+    DiskCrcs crcs;
 };
 
 struct GroupedDisks {

@@ -1,25 +1,55 @@
 #include "dat/GameNames.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace dat {
 
-std::string DatabaseName(std::string name)
+void WriteDatabaseName(std::string_view head, std::string_view tail, char* out)
 {
-    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z')
-        name.front() = static_cast<char>(name.front() - 'a' + 'A');
-    return name;
+    std::memcpy(out, head.data(), head.size());
+    std::memcpy(out + head.size(), tail.data(), tail.size());
+    if (head.size() + tail.size() > 0 && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
 }
 
-std::optional<SkipReason> NameProblem(const std::string& name)
+namespace {
+
+/// Whether `text` holds "=", a byte below 0x20 or 0x7F; eight bytes at a time.
+bool HoldsForbiddenByte(std::string_view text)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
+    // Whether any byte of `word` is below `limit` (at most 0x80), by the known bit
+    // trick: a stray high bit from a borrow can only stand above a byte that is
+    // below the limit itself, so the answer for the whole word is exact.
+    const auto any_below
+        = [](std::uint64_t word, std::uint64_t limit) { return ((word - limit * ONES) & ~word & HIGH_BITS) != 0; };
+    const auto forbidden = [&](std::uint64_t word) {
+        return any_below(word, 0x20) || any_below(word ^ ('=' * ONES), 1) || any_below(word ^ (0x7F * ONES), 1);
+    };
+    std::size_t i = 0;
+    std::uint64_t word;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (forbidden(word))
+            return true;
+    }
+    // The last bytes, padded with blanks, which are allowed.
+    if (i == text.size())
+        return false;
+    word = ' ' * ONES;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    return forbidden(word);
+}
+
+} // namespace
+
+std::optional<SkipReason> NameProblem(std::string_view name)
 {
     // "=" ends the name part of an INI line; control characters include CR and LF,
     // which split the line, and 0x1A, which ends the file for the reader.
-    const bool forbidden = std::any_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == '=' || byte < 0x20 || byte == 0x7F;
-    });
-    if (forbidden)
+    if (HoldsForbiddenByte(name))
         return SkipReason::ForbiddenCharacter;
     const char first = name.empty() ? '\0' : name.front();
     if (!((first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9')))

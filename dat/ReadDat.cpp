@@ -1,5 +1,7 @@
 #include "dat/ReadDat.h"
 
+#include "dat/DiskCrcs.h"
+
 #include <algorithm>
 #include <pugixml.hpp>
 
@@ -11,6 +13,27 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
 {
     const auto end = bytes.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
     return 1 + std::count(bytes.begin(), end, '\n');
+}
+
+/// Whether the element or attribute name `name` is `expected`. Compares in line: a
+/// DAT has thousands of elements, each asked for its name several times.
+template <std::size_t N> bool IsNamed(const char* name, const char (&expected)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name[i] != expected[i])
+            return false;
+    }
+    return true;
+}
+
+/// The attribute `name` of `node`; an empty attribute when it has none.
+template <std::size_t N> pugi::xml_attribute AttributeNamed(pugi::xml_node node, const char (&name)[N])
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (IsNamed(attribute.name(), name))
+            return attribute;
+    }
+    return {};
 }
 
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
@@ -38,22 +61,25 @@ DatContents ReadDat(const std::string& file_name, std::string_view bytes)
     DatContents contents;
     contents.document = owned;
     contents.name = datafile.child("header").child_value("name");
-    std::size_t elements = 0;
-    for (auto child = datafile.first_child(); child; child = child.next_sibling())
-        ++elements;
-    contents.roms.reserve(elements);
-    for (const pugi::xml_node game : datafile.children()) {
+    // About the size of a TOSEC entry: the vector then grows once or twice at most.
+    contents.roms.reserve(bytes.size() / 256);
+    for (pugi::xml_node game = datafile.first_child(); game; game = game.next_sibling()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
-        const char* tag = game.name();
-        if (std::char_traits<char>::compare(tag, "game", 5) != 0
-            && std::char_traits<char>::compare(tag, "machine", 8) != 0)
+        if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
             continue;
-        const std::string_view game_name = game.attribute("name").value();
+        const std::string_view game_name = AttributeNamed(game, "name").value();
         const std::size_t first = contents.roms.size();
-        for (const pugi::xml_node rom : game.children("rom")) {
-            const pugi::xml_attribute crc = rom.attribute("crc");
-            contents.roms.push_back(DatRom { game_name, crc.value(), static_cast<bool>(crc),
-                static_cast<int>(contents.roms.size() - first) + 1, 0 });
+        for (pugi::xml_node rom = game.first_child(); rom; rom = rom.next_sibling()) {
+            if (!IsNamed(rom.name(), "rom"))
+                continue;
+            // The CRC is read here, while its text is in the processor's cache.
+            DatRom read { game_name, CrcField::Missing, 0, static_cast<int>(contents.roms.size() - first) + 1, 0 };
+            if (const pugi::xml_attribute crc = AttributeNamed(rom, "crc")) {
+                const std::optional<std::uint32_t> value = ParseCrc(crc.value());
+                read.crc_field = value ? CrcField::Valid : CrcField::Malformed;
+                read.crc = value.value_or(0);
+            }
+            contents.roms.push_back(read);
         }
         const int count = static_cast<int>(contents.roms.size() - first);
         for (std::size_t i = first; i < contents.roms.size(); ++i)

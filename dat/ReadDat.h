@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,11 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// One file (<rom>) of a game of a DAT file; its texts lie in the parsed document.
+/// What the crc attribute of a <rom> holds.
+enum class CrcField { Valid, Missing, Malformed };
+
+/// One file (<rom>) of a game of a DAT file; its name lies in the parsed document.
 struct DatRom {
     std::string_view game_name; ///< the name attribute of its <game> (or <machine>)
-    std::string_view crc; ///< the crc attribute as written; empty when missing
-    bool has_crc = false;
+    CrcField crc_field = CrcField::Missing;
+    std::uint32_t crc = 0; ///< the value of a valid crc attribute: 8 hexadecimal digits
     int index_in_game = 1; ///< 1 for the first <rom> of its game
     int roms_in_game = 1; ///< how many <rom> elements its game holds
 };
