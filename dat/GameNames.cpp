@@ -28,18 +28,21 @@ bool HoldsForbiddenByte(std::string_view text)
     const auto forbidden = [&](std::uint64_t word) {
         return any_below(word, 0x20) || any_below(word ^ ('=' * ONES), 1) || any_below(word ^ (0x7F * ONES), 1);
     };
-    std::size_t i = 0;
     std::uint64_t word;
-    for (; i + 8 <= text.size(); i += 8) {
+    if (text.size() < 8) {
+        // Padded with blanks, which are allowed.
+        word = ' ' * ONES;
+        if (!text.empty())
+            std::memcpy(&word, text.data(), text.size());
+        return forbidden(word);
+    }
+    for (std::size_t i = 0; i + 8 <= text.size(); i += 8) {
         std::memcpy(&word, text.data() + i, 8);
         if (forbidden(word))
             return true;
     }
-    // The last bytes, padded with blanks, which are allowed.
-    if (i == text.size())
-        return false;
-    word = ' ' * ONES;
-    std::memcpy(&word, text.data() + i, text.size() - i);
+    // The last eight bytes, some of them tested already.
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
     return forbidden(word);
 }
 

@@ -23,6 +23,8 @@ namespace {
 constexpr std::size_t DISK_RECORD = 12;
 constexpr std::size_t CRC_LENGTH = 8;
 constexpr std::size_t CONFIG_LENGTH = 2;
+/// About what a TOSEC DAT spends on a game, to size the list of games once.
+constexpr std::size_t TYPICAL_DAT_BYTES_PER_GAME = 300;
 
 /// `name` with ASCII capitals made small, living as long as `store`.
 std::string_view StoreFolded(std::string_view name, TextBlocks& store)
@@ -112,24 +114,20 @@ void AddExistingGames(
 }
 
 /// Reads every DAT and forms its games, leaving out those that cannot be written.
-/// `documents` keeps the parsed DATs that the games' texts view.
+/// `files` keeps the parsed DATs that the games' texts view.
 void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options, TextBlocks& store,
-    std::vector<std::shared_ptr<const void>>& documents, std::vector<Game>& games, ImportReport& report)
+    std::vector<DatFile>& files, std::vector<Game>& games, ImportReport& report)
 {
     for (const DatInput& input : dats) {
-        DatContents contents = ReadDat(input.file_name, input.bytes);
-        documents.push_back(std::move(contents.document));
+        const DatFile& file = files.emplace_back(input.file_name, input.bytes);
         ++report.dats_read;
-        report.disks_read += static_cast<int>(contents.roms.size());
-        GroupedDisks grouped = GroupDiskSets(contents.roms);
-        report.skipped_disks.insert(
-            report.skipped_disks.end(), grouped.skipped_disks.begin(), grouped.skipped_disks.end());
-        report.skipped_games.insert(
-            report.skipped_games.end(), grouped.skipped_sets.begin(), grouped.skipped_sets.end());
         const std::string_view dat_config
-            = FlagsAga(contents.name) ? std::string_view(AGA_CONFIG) : std::string_view(options.config);
-        games.reserve(games.size() + grouped.sets.size());
-        for (const DiskSet& set : grouped.sets) {
+            = FlagsAga(file.Name()) ? std::string_view(AGA_CONFIG) : std::string_view(options.config);
+        // Sets whose names cannot be written are reported after the sets the
+        // grouping leaves out, as the two steps follow each other.
+        std::vector<Skipped> unwritable;
+        games.reserve(games.size() + input.bytes.size() / TYPICAL_DAT_BYTES_PER_GAME);
+        DiskSetGrouper grouper([&](const DiskSet& set) {
             // The name and its folded form side by side; a name that is left out
             // leaves its room unused, which costs less than copying every name twice.
             const std::size_t size = set.head.size() + set.tail.size();
@@ -137,12 +135,12 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
             WriteDatabaseName(set.head, set.tail, room);
             const std::string_view name(room, size);
             if (const auto problem = NameProblem(name)) {
-                report.skipped_games.push_back({ std::string(name), *problem });
-                continue;
+                unwritable.push_back({ std::string(name), *problem });
+                return;
             }
             if (set.crcs.HoldsOneTwice()) {
-                report.skipped_games.push_back({ std::string(name), SkipReason::SameCrcTwice });
-                continue;
+                unwritable.push_back({ std::string(name), SkipReason::SameCrcTwice });
+                return;
             }
             text::LowerAsciiInto(name, room + size);
             Game game;
@@ -151,7 +149,19 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
             game.crcs = set.crcs;
             game.config = FlagsAga(name) ? AGA_CONFIG : dat_config;
             games.push_back(game);
-        }
+        });
+        // Each game is grouped and stored while its texts are in the processor's cache.
+        file.ForEachGame([&](const DatGame& game) {
+            report.disks_read += static_cast<int>(game.roms.size());
+            grouper.Add(game);
+        });
+        grouper.Finish();
+        const auto append = [](std::vector<Skipped>& to, const std::vector<Skipped>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        append(report.skipped_disks, grouper.SkippedDisks());
+        append(report.skipped_games, grouper.SkippedSets());
+        append(report.skipped_games, unwritable);
     }
 }
 
@@ -186,11 +196,11 @@ ImportResult ImportDats(
     ImportReport& report = result.report;
     const std::vector<DatabaseSection> existing = SectionsOf(existing_lines);
     TextBlocks store;
-    std::vector<std::shared_ptr<const void>> documents;
+    std::vector<DatFile> files;
     PictureIds picture_ids;
     std::vector<Game> games;
     AddExistingGames(existing, store, games, picture_ids);
-    AddDatGames(dats, options, store, documents, games, report);
+    AddDatGames(dats, options, store, files, games, report);
     DropRepeatsAndCollisions(games, report);
 
     std::vector<const Game*> written;

@@ -26,24 +26,28 @@ public:
         std::size_t slots = 1024;
         while (slots < games.size() * 2)
             slots *= 2;
-        slots_.assign(slots, NONE);
+        slots_.assign(slots, Slot {});
         std::vector<std::uint32_t> last_same(games.size(), NONE);
         for (std::uint32_t game = 0; game < games.size(); ++game) {
-            std::uint32_t& first = slots_[SlotOf(games[game].folded)];
-            if (first == NONE) {
-                first = game;
+            const std::size_t hash = std::hash<std::string_view>()(games[game].folded);
+            Slot& slot = slots_[SlotOf(games[game].folded, hash)];
+            if (slot.first == NONE) {
+                slot = { hash, game };
                 last_same[game] = game;
             } else {
-                if (next_same_[first] == NONE)
-                    shared_.push_back(first);
-                next_same_[last_same[first]] = game;
-                last_same[first] = game;
+                if (next_same_[slot.first] == NONE)
+                    shared_.push_back(slot.first);
+                next_same_[last_same[slot.first]] = game;
+                last_same[slot.first] = game;
             }
         }
     }
 
     /// The first game of the folded name `folded`; NONE when no game has it.
-    std::uint32_t First(std::string_view folded) const { return slots_[SlotOf(folded)]; }
+    std::uint32_t First(std::string_view folded) const
+    {
+        return slots_[SlotOf(folded, std::hash<std::string_view>()(folded))].first;
+    }
 
     /// The game after `game` with the same folded name; NONE after the last.
     std::uint32_t Next(std::uint32_t game) const { return next_same_[game]; }
@@ -52,20 +56,28 @@ public:
     const std::vector<std::uint32_t>& Shared() const { return shared_; }
 
 private:
+    /// The first game of a name and the name's hash, which settles almost every
+    /// comparison without reading the game.
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t first = NONE;
+    };
+
     /// The slot of `folded`: the one holding the first game of that name, or the free
     /// one where it would go.
-    std::size_t SlotOf(std::string_view folded) const
+    std::size_t SlotOf(std::string_view folded, std::size_t hash) const
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>()(folded) & mask;; slot = (slot + 1) & mask) {
-            if (slots_[slot] == NONE || games_[slots_[slot]].folded == folded)
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = slots_[slot];
+            if (at.first == NONE || (at.hash == hash && games_[at.first].folded == folded))
                 return slot;
         }
     }
 
     const std::vector<Game>& games_;
     std::vector<std::uint32_t> next_same_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> shared_;
 };
 

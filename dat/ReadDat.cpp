@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace dat {
 namespace {
@@ -43,49 +44,49 @@ template <std::size_t N> pugi::xml_attribute AttributeNamed(pugi::xml_node node,
 
 } // namespace
 
-DatContents ReadDat(const std::string& file_name, std::string_view bytes)
+DatFile::DatFile(const std::string& file_name, std::string_view bytes)
+    : document_(std::make_unique<pugi::xml_document>())
 {
-    auto owned = std::make_shared<pugi::xml_document>();
-    pugi::xml_document& document = *owned;
     // The default flags (entities decoded, line ends and blanks in attributes
     // normalised), with the text of an element kept in the element itself: a DAT
     // gives every game a <description> and more, which would each take a node.
     const pugi::xml_parse_result parsed
-        = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
+        = document_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
-    const pugi::xml_node datafile = document.child("datafile");
-    if (!datafile)
+    if (!document_->child("datafile"))
         Fail(file_name, 1, "no <datafile> element: not a Logiqx DAT file");
+}
 
-    DatContents contents;
-    contents.document = owned;
-    contents.name = datafile.child("header").child_value("name");
-    // About the size of a TOSEC entry: the vector then grows once or twice at most.
-    contents.roms.reserve(bytes.size() / 256);
-    for (pugi::xml_node game = datafile.first_child(); game; game = game.next_sibling()) {
+DatFile::DatFile(DatFile&&) noexcept = default;
+DatFile& DatFile::operator=(DatFile&&) noexcept = default;
+DatFile::~DatFile() = default;
+
+std::string_view DatFile::Name() const
+{
+    return document_->child("datafile").child("header").child_value("name");
+}
+
+void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
+{
+    std::vector<DatCrc> roms;
+    for (pugi::xml_node game = document_->child("datafile").first_child(); game; game = game.next_sibling()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
         if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
             continue;
-        const std::string_view game_name = AttributeNamed(game, "name").value();
-        const std::size_t first = contents.roms.size();
+        roms.clear();
         for (pugi::xml_node rom = game.first_child(); rom; rom = rom.next_sibling()) {
             if (!IsNamed(rom.name(), "rom"))
                 continue;
-            // The CRC is read here, while its text is in the processor's cache.
-            DatRom read { game_name, CrcField::Missing, 0, static_cast<int>(contents.roms.size() - first) + 1, 0 };
-            if (const pugi::xml_attribute crc = AttributeNamed(rom, "crc")) {
-                const std::optional<std::uint32_t> value = ParseCrc(crc.value());
-                read.crc_field = value ? CrcField::Valid : CrcField::Malformed;
-                read.crc = value.value_or(0);
+            DatCrc crc;
+            if (const pugi::xml_attribute text = AttributeNamed(rom, "crc")) {
+                const std::optional<std::uint32_t> value = ParseCrc(text.value());
+                crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
-            contents.roms.push_back(read);
+            roms.push_back(crc);
         }
-        const int count = static_cast<int>(contents.roms.size() - first);
-        for (std::size_t i = first; i < contents.roms.size(); ++i)
-            contents.roms[i].roms_in_game = count;
+        each({ AttributeNamed(game, "name").value(), roms });
     }
-    return contents;
 }
 
 } // namespace dat
