@@ -1,6 +1,7 @@
 #include "dat/DiskSets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -106,8 +107,15 @@ void DiskSetGrouper::Add(const DatGame& game)
     }
     // The blank that separates the disk part from the text before it goes with it.
     const std::size_t prefix_end = part->start > 0 && game.name[part->start - 1] == ' ' ? part->start - 1 : part->start;
-    title_disks_.push_back(
-        { game.name.substr(0, prefix_end), part->disks, game.name.substr(part->end), part->disk, crc });
+    // The texts are copied while the name is in the processor's cache, so that the
+    // sort in Finish() compares them in a small block instead of all over the document.
+    const std::string_view prefix = game.name.substr(0, prefix_end);
+    const std::string_view suffix = game.name.substr(part->end);
+    char* const texts = title_texts_.Allocate(prefix.size() + suffix.size());
+    std::memcpy(texts, prefix.data(), prefix.size());
+    std::memcpy(texts + prefix.size(), suffix.data(), suffix.size());
+    title_disks_.push_back({ std::string_view(texts, prefix.size()), part->disks,
+        std::string_view(texts + prefix.size(), suffix.size()), part->disk, crc });
 }
 
 void DiskSetGrouper::Finish()

@@ -3,6 +3,7 @@
 #include "dat/DiskCrcs.h"
 #include "dat/ReadDat.h"
 #include "dat/SkipReason.h"
+#include "dat/TextBlocks.h"
 
 #include <functional>
 #include <optional>
@@ -23,8 +24,8 @@ struct DiskPart {
 /// there is none.
 std::optional<DiskPart> FindDiskPart(std::string_view name);
 
-/// One game made of a DAT's disks. Its name is `head` followed by `tail`, both
-/// views into the DAT's parsed document.
+/// One game made of a DAT's disks. Its name is `head` followed by `tail`; both
+/// views are valid during the call that hands the set over.
 struct DiskSet {
     std::string_view head;
     std::string_view tail;
@@ -75,6 +76,7 @@ private:
 
     SetSink on_set_;
     std::vector<TitleDisk> title_disks_;
+    TextBlocks title_texts_; ///< the prefixes and suffixes that `title_disks_` view
     std::vector<const TitleDisk*> left_over_;
     std::vector<Skipped> skipped_disks_;
     std::vector<Skipped> skipped_sets_;

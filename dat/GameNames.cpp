@@ -20,13 +20,13 @@ bool HoldsForbiddenByte(std::string_view text)
 {
     constexpr std::uint64_t ONES = 0x0101010101010101ULL;
     constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
-    // Whether any byte of `word` is below `limit` (at most 0x80), by the known bit
-    // trick: a stray high bit from a borrow can only stand above a byte that is
-    // below the limit itself, so the answer for the whole word is exact.
-    const auto any_below
-        = [](std::uint64_t word, std::uint64_t limit) { return ((word - limit * ONES) & ~word & HIGH_BITS) != 0; };
+    // The high bit of each byte of the result is set where `word` holds a byte
+    // below `limit` (at most 0x80), by the known bit trick: a stray bit from a
+    // borrow only stands above a byte that is below the limit itself, so whether
+    // any bit is set is exact.
+    const auto below = [](std::uint64_t word, std::uint64_t limit) { return (word - limit * ONES) & ~word; };
     const auto forbidden = [&](std::uint64_t word) {
-        return any_below(word, 0x20) || any_below(word ^ ('=' * ONES), 1) || any_below(word ^ (0x7F * ONES), 1);
+        return ((below(word, 0x20) | below(word ^ ('=' * ONES), 1) | below(word ^ (0x7F * ONES), 1)) & HIGH_BITS) != 0;
     };
     std::uint64_t word;
     if (text.size() < 8) {

@@ -58,13 +58,13 @@ void SortByFoldedName(std::vector<const Game*>& games)
             return a.next < b.next;
         // Equal numbers mean equal first sixteen bytes, or equal names when shorter
         // (names hold no NUL), so the comparison goes on behind them.
-        return a.game->folded.substr(std::min(PACKED, a.game->folded.size()))
-            < b.game->folded.substr(std::min(PACKED, b.game->folded.size()));
+        return a.game->Folded().substr(std::min<std::size_t>(PACKED, a.game->size))
+            < b.game->Folded().substr(std::min<std::size_t>(PACKED, b.game->size));
     };
     std::vector<Order> order;
     order.reserve(games.size());
     for (const Game* game : games)
-        order.push_back({ pack(game->folded, 0), pack(game->folded, 8), game });
+        order.push_back({ pack(game->Folded(), 0), pack(game->Folded(), 8), game });
 
     // A DAT lists its games in order, and the sets of several disks follow in an
     // order of their own: merging a few ordered runs takes a comparison or two per
@@ -99,15 +99,14 @@ void AddExistingGames(
             // The launcher shows a picture for any line, valid entry or not.
             picture_ids.Take(line.substr(line.size() - std::min(line.size(), PICTURE_ID_LENGTH)));
             const std::string entry(line.substr(equals + 1));
-            Game game;
+            const std::string_view name = line.substr(0, equals);
+            Game game(name, StoreFolded(name, store));
             game.existing = true;
             for (int disk = 1; disk <= data::DiskCount(entry); ++disk) {
                 const std::optional<std::uint32_t> crc = data::DiskCrc(entry, disk);
                 game.crcs.Add(crc.value_or(0));
                 game.crcs_known = game.crcs_known && crc.has_value();
             }
-            game.name = line.substr(0, equals);
-            game.folded = StoreFolded(game.name, store);
             games.push_back(game);
         }
     }
@@ -143,11 +142,10 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
                 return;
             }
             text::LowerAsciiInto(name, room + size);
-            Game game;
-            game.name = name;
-            game.folded = std::string_view(room + size, size);
+            Game game(name, std::string_view(room + size, size));
             game.crcs = set.crcs;
-            game.config = FlagsAga(name) ? AGA_CONFIG : dat_config;
+            const std::string_view config = FlagsAga(name) ? std::string_view(AGA_CONFIG) : dat_config;
+            std::copy_n(config.begin(), game.config.size(), game.config.begin());
             games.push_back(game);
         });
         // Each game is grouped and stored while its texts are in the processor's cache.
@@ -218,7 +216,7 @@ ImportResult ImportDats(
     std::vector<NewGame> new_games;
     new_games.reserve(written.size());
     for (const Game* game : written)
-        new_games.push_back({ game->name, GameEntry(*game, picture_ids.Give(game->crcs), store) });
+        new_games.push_back({ game->Name(), GameEntry(*game, picture_ids.Give(game->crcs), store) });
     result.database = DatabaseText(existing, new_games);
     return result;
 }

@@ -29,8 +29,8 @@ public:
         slots_.assign(slots, Slot {});
         std::vector<std::uint32_t> last_same(games.size(), NONE);
         for (std::uint32_t game = 0; game < games.size(); ++game) {
-            const std::size_t hash = std::hash<std::string_view>()(games[game].folded);
-            Slot& slot = slots_[SlotOf(games[game].folded, hash)];
+            const std::size_t hash = std::hash<std::string_view>()(games[game].Folded());
+            Slot& slot = slots_[SlotOf(games[game].Folded(), hash)];
             if (slot.first == NONE) {
                 slot = { hash, game };
                 last_same[game] = game;
@@ -70,7 +70,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Slot& at = slots_[slot];
-            if (at.first == NONE || (at.hash == hash && games_[at.first].folded == folded))
+            if (at.first == NONE || (at.hash == hash && games_[at.first].Folded() == folded))
                 return slot;
         }
     }
@@ -98,7 +98,7 @@ void ForEachMeeting(const std::vector<Game>& games, const NameTable& names, cons
     for (std::uint32_t game = 0; game < games.size(); ++game) {
         for (int disk = 1; games[game].crcs.count > 1 && disk <= games[game].crcs.count; ++disk) {
             const char digit = static_cast<char>('0' + disk);
-            disk_key.assign(games[game].folded).push_back(digit);
+            disk_key.assign(games[game].Folded()).push_back(digit);
             for (std::uint32_t other = names.First(disk_key); other != NONE; other = names.Next(other))
                 visit(KeyOf { game, digit }, KeyOf { other, '\0' });
         }
@@ -138,7 +138,7 @@ void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
     for (std::size_t i = 0; i < games.size(); ++i) {
         if (verdict[i]) {
             games[i].dropped = true;
-            report.skipped_games.push_back({ std::string(games[i].name), *verdict[i] });
+            report.skipped_games.push_back({ std::string(games[i].Name()), *verdict[i] });
         }
     }
 }
