@@ -32,7 +32,7 @@ public:
             const std::size_t hash = std::hash<std::string_view>()(games[game].Folded());
             Slot& slot = slots_[SlotOf(games[game].Folded(), hash)];
             if (slot.first == NONE) {
-                slot = { hash, game };
+                slot = { static_cast<std::uint32_t>(hash), game };
                 last_same[game] = game;
             } else {
                 if (next_same_[slot.first] == NONE)
@@ -59,7 +59,7 @@ private:
     /// The first game of a name and the name's hash, which settles almost every
     /// comparison without reading the game.
     struct Slot {
-        std::size_t hash = 0;
+        std::uint32_t hash = 0; ///< the low half of the name's hash
         std::uint32_t first = NONE;
     };
 
@@ -70,7 +70,8 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Slot& at = slots_[slot];
-            if (at.first == NONE || (at.hash == hash && games_[at.first].Folded() == folded))
+            if (at.first == NONE
+                || (at.hash == static_cast<std::uint32_t>(hash) && games_[at.first].Folded() == folded))
                 return slot;
         }
     }
@@ -86,7 +87,8 @@ private:
 /// games of the same name, whose names meet already, so only names meet names and
 /// disk keys meet names.
 template <typename Visit>
-void ForEachMeeting(const std::vector<Game>& games, const NameTable& names, const Visit& visit)
+void ForEachMeeting(const std::vector<Game>& games, const NameTable& names,
+    const std::vector<std::uint32_t>& multi_disk_games, const Visit& visit)
 {
     for (const std::uint32_t first : names.Shared()) {
         for (std::uint32_t a = first; a != NONE; a = names.Next(a)) {
@@ -95,8 +97,8 @@ void ForEachMeeting(const std::vector<Game>& games, const NameTable& names, cons
         }
     }
     std::string disk_key;
-    for (std::uint32_t game = 0; game < games.size(); ++game) {
-        for (int disk = 1; games[game].crcs.count > 1 && disk <= games[game].crcs.count; ++disk) {
+    for (const std::uint32_t game : multi_disk_games) {
+        for (int disk = 1; disk <= games[game].crcs.count; ++disk) {
             const char digit = static_cast<char>('0' + disk);
             disk_key.assign(games[game].Folded()).push_back(digit);
             for (std::uint32_t other = names.First(disk_key); other != NONE; other = names.Next(other))
@@ -110,7 +112,12 @@ void ForEachMeeting(const std::vector<Game>& games, const NameTable& names, cons
 void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
 {
     const NameTable names(games);
-    const auto meetings = [&](const auto& visit) { ForEachMeeting(games, names, visit); };
+    std::vector<std::uint32_t> multi_disk_games;
+    for (std::uint32_t game = 0; game < games.size(); ++game) {
+        if (games[game].crcs.count > 1)
+            multi_disk_games.push_back(game);
+    }
+    const auto meetings = [&](const auto& visit) { ForEachMeeting(games, names, multi_disk_games, visit); };
     meetings([&](const KeyOf& first, const KeyOf& second) {
         const Game& earlier = games[first.game];
         Game& later = games[second.game];
