@@ -1,7 +1,6 @@
 #include "dat/DiskSets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -112,8 +111,8 @@ void DiskSetGrouper::Add(const DatGame& game)
     const std::string_view prefix = game.name.substr(0, prefix_end);
     const std::string_view suffix = game.name.substr(part->end);
     char* const texts = title_texts_.Allocate(prefix.size() + suffix.size());
-    std::memcpy(texts, prefix.data(), prefix.size());
-    std::memcpy(texts + prefix.size(), suffix.data(), suffix.size());
+    std::copy(prefix.begin(), prefix.end(), texts);
+    std::copy(suffix.begin(), suffix.end(), texts + prefix.size());
     title_disks_.push_back({ std::string_view(texts, prefix.size()), part->disks,
         std::string_view(texts + prefix.size(), suffix.size()), part->disk, crc });
 }

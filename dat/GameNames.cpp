@@ -1,5 +1,6 @@
 #include "dat/GameNames.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,8 +8,9 @@ namespace dat {
 
 void WriteDatabaseName(std::string_view head, std::string_view tail, char* out)
 {
-    std::memcpy(out, head.data(), head.size());
-    std::memcpy(out + head.size(), tail.data(), tail.size());
+    // std::copy, not memcpy: an empty view may hold no pointer at all.
+    std::copy(head.begin(), head.end(), out);
+    std::copy(tail.begin(), tail.end(), out + head.size());
     if (head.size() + tail.size() > 0 && out[0] >= 'a' && out[0] <= 'z')
         out[0] = static_cast<char>(out[0] - 'a' + 'A');
 }

@@ -122,6 +122,8 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
             { Game("A=B", SkipReason::ForbiddenCharacter), Game("Ctrl\x01Name", SkipReason::ForbiddenCharacter) } },
         { "a name beginning with \"!\" or a blank", { { "!Bang", "00000001" }, { " Space", "00000002" } }, {},
             { Game(" Space", SkipReason::BadFirstCharacter), Game("!Bang", SkipReason::BadFirstCharacter) } },
+        { "a set named by its disk part alone", { { "(Disk 1 of 2)", "00000001" }, { "(Disk 2 of 2)", "00000002" } },
+            {}, { Game("", SkipReason::BadFirstCharacter) } },
         { "a name beginning with a lower-case letter gets a capital", { { "xenon 2 (1989)", "00000001" } },
             { "Xenon 2 (1989)=0000000105" }, {} },
         { "names that differ only in case",
