@@ -50,16 +50,17 @@ bool HoldsForbiddenByte(std::string_view text)
 
 } // namespace
 
-std::optional<SkipReason> NameProblem(std::string_view name)
+std::optional<SkipReason> NameProblem(std::string_view head, std::string_view tail)
 {
     // "=" ends the name part of an INI line; control characters include CR and LF,
     // which split the line, and 0x1A, which ends the file for the reader.
-    if (HoldsForbiddenByte(name))
+    if (HoldsForbiddenByte(head) || HoldsForbiddenByte(tail))
         return SkipReason::ForbiddenCharacter;
-    const char first = name.empty() ? '\0' : name.front();
-    if (!((first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9')))
+    const char first = !head.empty() ? head.front() : !tail.empty() ? tail.front() : '\0';
+    const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    if (!(letter || (first >= '0' && first <= '9')))
         return SkipReason::BadFirstCharacter;
-    if (name.back() == ' ')
+    if ((!tail.empty() ? tail.back() : head.back()) == ' ')
         return SkipReason::TrailingBlank;
     return std::nullopt;
 }

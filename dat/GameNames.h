@@ -14,8 +14,10 @@ namespace dat {
 /// lower-case section is never read back, so the letter must be a capital.
 void WriteDatabaseName(std::string_view head, std::string_view tail, char* out);
 
-/// Why `name` cannot stand in the game database so that the launcher finds it
-/// again; nothing when it can. Checks a name as WriteDatabaseName() leaves it.
-std::optional<SkipReason> NameProblem(std::string_view name);
+/// Why the name that WriteDatabaseName() writes from `head` and `tail` cannot
+/// stand in the game database so that the launcher finds it again; nothing when it
+/// can. Reads `head` and `tail`, not the name just written: loading words that
+/// were stored a moment ago byte by byte stalls the processor.
+std::optional<SkipReason> NameProblem(std::string_view head, std::string_view tail = {});
 
 } // namespace dat
