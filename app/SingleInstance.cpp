@@ -13,10 +13,18 @@ namespace app {
 
 SingleInstance::SingleInstance(const std::string& lock_path)
 {
-    // O_NOFOLLOW: in a shared temp folder another user could plant a link here.
-    m_fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // In a shared temp folder another user could plant something at this name:
+    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from holding the open, and
+    // anything but a regular file is no lock.
+    m_fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (m_fd < 0)
         return;
+    struct stat info { };
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
     int result;
     do
         result = ::flock(m_fd, LOCK_EX | LOCK_NB);

@@ -9,8 +9,9 @@ namespace app {
 /// way, so a copy started after a crash runs normally.
 class SingleInstance {
 public:
-    /// Tries to take the lock on `lock_path`. A file that cannot be opened leaves
-    /// the program without a guard (it runs, as if it were the first copy).
+    /// Tries to take the lock on `lock_path`. A file that cannot be opened, or that
+    /// is no regular file, leaves the program without a guard (it runs, as if it
+    /// were the first copy).
     explicit SingleInstance(const std::string& lock_path);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;

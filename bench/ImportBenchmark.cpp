@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         const std::string bytes = ReadBytes(path);
         std::size_t written = 0;
         double parse = 1e9;
-        double import = 1e9;
+        double import_time = 1e9;
         // Taken in turns, so that both see the same load of the machine; the fastest
         // run of each is the one least disturbed by the rest of the machine.
         for (int i = 0; i < repetitions; ++i) {
@@ -66,20 +66,18 @@ int main(int argc, char** argv)
                 if (!document.load_buffer(bytes.data(), bytes.size()))
                     throw std::runtime_error("cannot parse " + path);
             }));
-            import = std::min(import,
-                Seconds([&] { written = dat::ImportDats({ { path, bytes } }, {}, {}).database.size();
-        }));
+            import_time = std::min(import_time, Seconds([&] {
+                written = dat::ImportDats({ { path, bytes } }, {}, {}).database.size();
+            }));
+        }
+        std::printf("DAT: %s (%zu bytes), processor time, best of %d runs\n", path.c_str(), bytes.size(), repetitions);
+        std::printf("%-40s %10.2f ms\n", "pugixml bare parse", parse * 1000);
+        std::printf("%-40s %10.2f ms   (database of %zu bytes)\n", "import into a new game database",
+            import_time * 1000, written);
+        std::printf("%-40s %10.2f x    (target: at most 2 x)\n", "import / bare parse", import_time / parse);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarvo_import_bench: %s\n", error.what());
+        return 1;
     }
-    std::printf("DAT: %s (%zu bytes), processor time, best of %d runs\n", path.c_str(), bytes.size(), repetitions);
-    std::printf("%-40s %10.2f ms\n", "pugixml bare parse", parse * 1000);
-    std::printf(
-        "%-40s %10.2f ms   (database of %zu bytes)\n", "import into a new game database", import * 1000, written);
-    std::printf("%-40s %10.2f x    (target: at most 2 x)\n", "import / bare parse", import / parse);
-}
-catch (const std::exception& error)
-{
-    std::fprintf(stderr, "zarvo_import_bench: %s\n", error.what());
-    return 1;
-}
-return 0;
+    return 0;
 }

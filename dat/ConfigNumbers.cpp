@@ -3,23 +3,20 @@
 #include "launcher/ConfigVariants.h"
 
 namespace dat {
-namespace {
-
-bool FlagsAga(const std::string& name)
-{
-    return name.find("(AGA)") != std::string::npos || name.find("(A1200)") != std::string::npos;
-}
-
-} // namespace
 
 bool IsConfigNumber(const std::string& number)
 {
     return number == "00" || launcher::FindConfigVariant(number) != nullptr;
 }
 
-std::string ConfigNumberFor(const std::string& game_name, const std::string& dat_name, const std::string& chosen)
+bool FlagsAga(std::string_view name)
 {
-    return FlagsAga(game_name) || FlagsAga(dat_name) ? AGA_CONFIG : chosen;
+    for (std::size_t open = name.find("(A"); open != std::string_view::npos; open = name.find("(A", open + 2)) {
+        const std::string_view flag = name.substr(open);
+        if (flag.starts_with("(AGA)") || flag.starts_with("(A1200)"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace dat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dat {
 
@@ -15,8 +16,7 @@ inline constexpr const char* AGA_CONFIG = "50";
 /// number of the launcher's variant table.
 bool IsConfigNumber(const std::string& number);
 
-/// AGA_CONFIG when `game_name` or `dat_name` flags an AGA machine with "(AGA)" or
-/// "(A1200)"; `chosen` otherwise.
-std::string ConfigNumberFor(const std::string& game_name, const std::string& dat_name, const std::string& chosen);
+/// Whether `name` flags an AGA machine with "(AGA)" or "(A1200)".
+bool FlagsAga(std::string_view name);
 
 } // namespace dat

@@ -1,12 +1,13 @@
 #include "dat/DiskSets.h"
 
 #include <algorithm>
-#include <map>
+#include <string>
+#include <tuple>
 
 namespace dat {
 namespace {
 
-constexpr int MAX_DISKS = 4;
+constexpr std::string_view DISK = "(Disk ";
 
 bool IsDigit(char c)
 {
@@ -31,98 +32,25 @@ bool ReadLiteral(std::string_view text, std::size_t& at, std::string_view litera
     return true;
 }
 
-bool IsHexDigit(char c)
+/// Whether the disks of [first, last), sorted by number, are disks 1 .. count once each.
+template <typename Iterator> bool HoldsEachDiskOnce(Iterator first, Iterator last, int count)
 {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string UpperHex(std::string_view text)
-{
-    std::string crc(text);
-    for (char& c : crc) {
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return crc;
-}
-
-/// One disk of a title: its number, the text behind the disk part and its CRC.
-/// Its texts view the parsed document, so that grouping copies only the names it keeps.
-struct TitleDisk {
-    int disk;
-    std::string_view suffix;
-    std::string crc;
-};
-
-/// Whether `disks` hold each disk 1 .. count exactly once.
-bool HoldsEachDiskOnce(const std::vector<const TitleDisk*>& disks, int count)
-{
-    if (static_cast<int>(disks.size()) != count)
+    if (last - first != count)
         return false;
-    std::vector<bool> seen(static_cast<std::size_t>(count) + 1, false);
-    for (const TitleDisk* disk : disks) {
-        if (seen[static_cast<std::size_t>(disk->disk)])
+    for (int disk = 1; first != last; ++first, ++disk) {
+        if (first->disk != disk)
             return false;
-        seen[static_cast<std::size_t>(disk->disk)] = true;
     }
     return true;
-}
-
-DiskSet SetOf(std::string name, std::vector<const TitleDisk*> disks)
-{
-    std::sort(disks.begin(), disks.end(), [](const TitleDisk* a, const TitleDisk* b) { return a->disk < b->disk; });
-    DiskSet set { std::move(name), {} };
-    for (const TitleDisk* disk : disks)
-        set.crcs.push_back(disk->crc);
-    return set;
-}
-
-void ResolveTitle(std::string_view prefix, int count, const std::vector<TitleDisk>& disks, GroupedDisks& out)
-{
-    if (std::any_of(disks.begin(), disks.end(), [count](const TitleDisk& d) { return d.disk < 1 || d.disk > count; })) {
-        out.skipped_sets.push_back({ std::string(prefix), SkipReason::DiskNumberOutOfRange });
-        return;
-    }
-    if (count > MAX_DISKS) {
-        out.skipped_sets.push_back({ std::string(prefix), SkipReason::MoreThanFourDisks });
-        return;
-    }
-    std::map<std::string_view, std::vector<const TitleDisk*>> by_suffix;
-    for (const TitleDisk& disk : disks)
-        by_suffix[disk.suffix].push_back(&disk);
-    std::vector<const TitleDisk*> left_over;
-    bool prefix_taken = false;
-    for (auto& [suffix, group] : by_suffix) {
-        if (HoldsEachDiskOnce(group, count)) {
-            prefix_taken = prefix_taken || suffix.empty();
-            out.sets.push_back(SetOf(std::string(prefix).append(suffix), std::move(group)));
-        } else {
-            left_over.insert(left_over.end(), group.begin(), group.end());
-        }
-    }
-    if (left_over.empty())
-        return;
-    // The left-over disks would take the name of the title alone; when a set whose
-    // disks all carry no further flags has it already, they are other versions.
-    if (!prefix_taken && HoldsEachDiskOnce(left_over, count)) {
-        out.sets.push_back(SetOf(std::string(prefix), std::move(left_over)));
-        return;
-    }
-    std::vector<int> numbers;
-    for (const TitleDisk* disk : left_over)
-        numbers.push_back(disk->disk);
-    std::sort(numbers.begin(), numbers.end());
-    const bool repeated = prefix_taken || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
-    out.skipped_sets.push_back({ std::string(prefix), repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
 }
 
 } // namespace
 
 std::optional<DiskPart> FindDiskPart(std::string_view name)
 {
-    for (std::size_t open = name.find("(Disk "); open != std::string_view::npos; open = name.find("(Disk ", open + 1)) {
+    for (std::size_t open = name.find(DISK); open != std::string_view::npos; open = name.find(DISK, open + 1)) {
         DiskPart part { open, 0, 0, 0 };
-        std::size_t at = open + 6;
+        std::size_t at = open + DISK.size();
         if (ReadNumber(name, at, part.disk) && ReadLiteral(name, at, " of ") && ReadNumber(name, at, part.disks)
             && ReadLiteral(name, at, ")")) {
             part.end = at;
@@ -132,62 +60,127 @@ std::optional<DiskPart> FindDiskPart(std::string_view name)
     return std::nullopt;
 }
 
-GroupedDisks GroupDiskSets(const std::vector<DatRom>& roms)
+bool DiskSetGrouper::TitleDisk::operator<(const TitleDisk& other) const
 {
-    GroupedDisks out;
-    // By the text before the part and M; string_view orders as std::string does.
-    std::map<std::pair<std::string_view, int>, std::vector<TitleDisk>> titles;
-    std::vector<const DatRom*> multi_file_game;
-    bool multi_file_broken = false;
+    return std::tie(prefix, disks, suffix, disk) < std::tie(other.prefix, other.disks, other.suffix, other.disk);
+}
 
-    for (const DatRom& rom : roms) {
-        std::optional<SkipReason> problem;
-        if (!rom.has_crc)
-            problem = SkipReason::NoCrc;
-        else if (rom.crc.size() != 8 || !std::all_of(rom.crc.begin(), rom.crc.end(), IsHexDigit))
-            problem = SkipReason::BadCrc;
-        if (problem)
-            out.skipped_disks.push_back({ std::string(rom.game_name), *problem });
+DiskSetGrouper::DiskSetGrouper(SetSink on_set)
+    : on_set_(std::move(on_set))
+{
+}
 
-        if (rom.roms_in_game > 1) {
-            if (rom.index_in_game == 1) {
-                multi_file_game.clear();
-                multi_file_broken = false;
-            }
-            multi_file_broken = multi_file_broken || problem.has_value();
-            multi_file_game.push_back(&rom);
-            if (rom.index_in_game < rom.roms_in_game)
-                continue;
-            if (multi_file_broken)
-                out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MissingDisk });
-            else if (rom.roms_in_game > MAX_DISKS)
-                out.skipped_sets.push_back({ std::string(rom.game_name), SkipReason::MoreThanFourDisks });
-            else {
-                DiskSet set { std::string(rom.game_name), {} };
-                for (const DatRom* file : multi_file_game)
-                    set.crcs.push_back(UpperHex(file->crc));
-                out.sets.push_back(std::move(set));
-            }
-            continue;
+void DiskSetGrouper::Add(const DatGame& game)
+{
+    bool all_valid = true;
+    for (const DatCrc& crc : game.roms) {
+        if (crc.field != CrcField::Valid) {
+            const SkipReason reason = crc.field == CrcField::Missing ? SkipReason::NoCrc : SkipReason::BadCrc;
+            skipped_disks_.push_back({ std::string(game.name), reason });
+            all_valid = false;
         }
-        if (problem)
-            continue;
-
-        const std::optional<DiskPart> part = FindDiskPart(rom.game_name);
-        if (!part) {
-            out.sets.push_back({ std::string(rom.game_name), { UpperHex(rom.crc) } });
-            continue;
-        }
-        // The blank that separates the disk part from the text before it goes with it.
-        const std::size_t prefix_end
-            = part->start > 0 && rom.game_name[part->start - 1] == ' ' ? part->start - 1 : part->start;
-        titles[{ rom.game_name.substr(0, prefix_end), part->disks }].push_back(
-            { part->disk, rom.game_name.substr(part->end), UpperHex(rom.crc) });
     }
-    // A title whose disks all failed their CRC check has no entry here; its disks were counted above.
-    for (const auto& [title, disks] : titles)
-        ResolveTitle(title.first, title.second, disks, out);
-    return out;
+    if (game.roms.size() > 1) {
+        if (!all_valid) {
+            skipped_sets_.push_back({ std::string(game.name), SkipReason::MissingDisk });
+        } else if (game.roms.size() > MAX_DISKS) {
+            skipped_sets_.push_back({ std::string(game.name), SkipReason::MoreThanFourDisks });
+        } else {
+            DiskSet set { game.name, {}, {} };
+            for (const DatCrc& crc : game.roms)
+                set.crcs.Add(crc.value);
+            on_set_(set);
+        }
+        return;
+    }
+    if (game.roms.empty() || !all_valid)
+        return;
+
+    const std::uint32_t crc = game.roms.front().value;
+    const std::optional<DiskPart> part = FindDiskPart(game.name);
+    if (!part) {
+        DiskSet set { game.name, {}, {} };
+        set.crcs.Add(crc);
+        on_set_(set);
+        return;
+    }
+    // The blank that separates the disk part from the text before it goes with it.
+    const std::size_t prefix_end = part->start > 0 && game.name[part->start - 1] == ' ' ? part->start - 1 : part->start;
+    // The texts are copied while the name is in the processor's cache, so that the
+    // sort in Finish() compares them in a small block instead of all over the document.
+    const std::string_view prefix = game.name.substr(0, prefix_end);
+    const std::string_view suffix = game.name.substr(part->end);
+    char* const texts = title_texts_.Allocate(prefix.size() + suffix.size());
+    std::copy(prefix.begin(), prefix.end(), texts);
+    std::copy(suffix.begin(), suffix.end(), texts + prefix.size());
+    title_disks_.push_back({ std::string_view(texts, prefix.size()), part->disks,
+        std::string_view(texts + prefix.size(), suffix.size()), part->disk, crc });
+}
+
+void DiskSetGrouper::Finish()
+{
+    // A title whose disks all failed their CRC check has no entry here; its disks were counted in Add().
+    std::sort(title_disks_.begin(), title_disks_.end());
+    for (DiskRange title = title_disks_.begin(); title != title_disks_.end();) {
+        const DiskRange title_end = std::find_if(title, title_disks_.cend(),
+            [&](const TitleDisk& d) { return d.prefix != title->prefix || d.disks != title->disks; });
+        ResolveTitle(title, title_end);
+        title = title_end;
+    }
+    title_disks_.clear();
+}
+
+/// Forms the sets of one title, the disks [first, last) of one prefix and count.
+void DiskSetGrouper::ResolveTitle(DiskRange first, DiskRange last)
+{
+    const std::string_view prefix = first->prefix;
+    const int count = first->disks;
+    if (std::any_of(first, last, [count](const TitleDisk& d) { return d.disk < 1 || d.disk > count; })) {
+        skipped_sets_.push_back({ std::string(prefix), SkipReason::DiskNumberOutOfRange });
+        return;
+    }
+    if (count > MAX_DISKS) {
+        skipped_sets_.push_back({ std::string(prefix), SkipReason::MoreThanFourDisks });
+        return;
+    }
+    left_over_.clear();
+    bool prefix_taken = false;
+    for (DiskRange group = first; group != last;) {
+        const DiskRange group_end
+            = std::find_if(group, last, [&](const TitleDisk& d) { return d.suffix != group->suffix; });
+        if (HoldsEachDiskOnce(group, group_end, count)) {
+            prefix_taken = prefix_taken || group->suffix.empty();
+            DiskSet set { prefix, group->suffix, {} };
+            for (DiskRange disk = group; disk != group_end; ++disk)
+                set.crcs.Add(disk->crc);
+            on_set_(set);
+        } else {
+            for (DiskRange disk = group; disk != group_end; ++disk)
+                left_over_.push_back(&*disk);
+        }
+        group = group_end;
+    }
+    if (left_over_.empty())
+        return;
+    std::stable_sort(
+        left_over_.begin(), left_over_.end(), [](const TitleDisk* a, const TitleDisk* b) { return a->disk < b->disk; });
+    bool each_once = static_cast<int>(left_over_.size()) == count;
+    for (std::size_t i = 0; each_once && i < left_over_.size(); ++i)
+        each_once = left_over_[i]->disk == static_cast<int>(i) + 1;
+    // The left-over disks would take the name of the title alone; when a set whose
+    // disks all carry no further flags has it already, they are other versions.
+    if (!prefix_taken && each_once) {
+        DiskSet set { prefix, {}, {} };
+        for (const TitleDisk* disk : left_over_)
+            set.crcs.Add(disk->crc);
+        on_set_(set);
+        return;
+    }
+    const bool repeated = prefix_taken
+        || std::adjacent_find(left_over_.begin(), left_over_.end(),
+               [](const TitleDisk* a, const TitleDisk* b) { return a->disk == b->disk; })
+            != left_over_.end();
+    skipped_sets_.push_back({ std::string(prefix), repeated ? SkipReason::SameDiskTwice : SkipReason::MissingDisk });
 }
 
 } // namespace dat

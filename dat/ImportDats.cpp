@@ -2,225 +2,192 @@
 
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
+#include "dat/Game.h"
 #include "dat/GameNames.h"
+#include "dat/NameCollisions.h"
 #include "dat/PictureIds.h"
 #include "dat/ReadDat.h"
+#include "dat/TextBlocks.h"
 #include "data/GameEntry.h"
 #include "text/AsciiText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
-#include <unordered_set>
+#include <cstring>
+#include <stdexcept>
 
 namespace dat {
 namespace {
 
 constexpr std::size_t DISK_RECORD = 12;
 constexpr std::size_t CRC_LENGTH = 8;
-constexpr std::size_t PICTURE_ID_LENGTH = 5;
+constexpr std::size_t CONFIG_LENGTH = 2;
+/// About what a TOSEC DAT spends on a game, to size the list of games once.
+constexpr std::size_t TYPICAL_DAT_BYTES_PER_GAME = 300;
 
-/// A game of the existing file or of a DAT.
-struct Game {
-    std::string name;
-    std::vector<std::string> crcs;
-    std::string config;
-    bool existing = false;
-    bool dropped = false;
-};
-
-/// A key a game takes in the collection: its name, or its name and a disk digit,
-/// compared as the launcher's lookups compare them, without regard to case.
-struct Key {
-    std::uint64_t hash;
-    std::string_view name;
-    char digit; ///< '\0' for the name itself
-    std::size_t game;
-
-    std::size_t Size() const { return name.size() + (digit != '\0' ? 1 : 0); }
-    char At(std::size_t i) const { return text::LowerAscii(i < name.size() ? name[i] : digit); }
-};
-
-constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
-
-/// FNV-1a over the folded name.
-std::uint64_t FoldedHash(std::string_view name)
+/// `name` with ASCII capitals made small, living as long as `store`.
+std::string_view StoreFolded(std::string_view name, TextBlocks& store)
 {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(text::LowerAscii(c))) * FNV_PRIME;
-    return hash;
+    char* const room = store.Allocate(name.size());
+    text::LowerAsciiInto(name, room);
+    return std::string_view(room, name.size());
 }
 
-/// The hash of a disk key, carried on from its name's hash, so that the name is
-/// folded once however many disks the game has.
-std::uint64_t DiskKeyHash(std::uint64_t name_hash, char digit)
+/// Sorts `games` by name without regard to case. The first sixteen folded bytes,
+/// packed into two numbers, settle most comparisons at once: names of one title
+/// often share their first eight.
+void SortByFoldedName(std::vector<const Game*>& games)
 {
-    return (name_hash ^ static_cast<unsigned char>(digit)) * FNV_PRIME;
-}
+    static constexpr std::size_t PACKED = 16;
+    struct Order {
+        std::uint64_t head;
+        std::uint64_t next;
+        const Game* game;
+    };
+    const auto pack = [](std::string_view folded, std::size_t from) {
+        std::uint64_t packed = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            packed = (packed << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
+        return packed;
+    };
+    const auto less = [](const Order& a, const Order& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        // Equal numbers mean equal first sixteen bytes, or equal names when shorter
+        // (names hold no NUL), so the comparison goes on behind them.
+        return a.game->Folded().substr(std::min<std::size_t>(PACKED, a.game->size))
+            < b.game->Folded().substr(std::min<std::size_t>(PACKED, b.game->size));
+    };
+    std::vector<Order> order;
+    order.reserve(games.size());
+    for (const Game* game : games)
+        order.push_back({ pack(game->Folded(), 0), pack(game->Folded(), 8), game });
 
-bool SameKey(const Key& a, const Key& b)
-{
-    if (a.hash != b.hash || a.Size() != b.Size())
-        return false;
-    for (std::size_t i = 0; i < a.Size(); ++i) {
-        if (a.At(i) != b.At(i))
-            return false;
+    // A DAT lists its games in order, and the sets of several disks follow in an
+    // order of their own: merging a few ordered runs takes a comparison or two per
+    // game where a full sort takes a dozen. Games in no order get the full sort.
+    static constexpr std::size_t MOST_RUNS = 16;
+    std::vector<std::size_t> run_ends;
+    for (std::size_t i = 1; i < order.size() && run_ends.size() <= MOST_RUNS; ++i) {
+        if (less(order[i], order[i - 1]))
+            run_ends.push_back(i);
     }
-    return true;
-}
-
-/// The CRC fields of a valid game entry; empty for any other text.
-std::vector<std::string> CrcsOfEntry(const std::string& entry)
-{
-    std::vector<std::string> crcs;
-    const int disks = data::DiskCount(entry);
-    for (int k = 0; k < disks; ++k)
-        crcs.push_back(entry.substr(static_cast<std::size_t>(k) * DISK_RECORD, CRC_LENGTH));
-    return crcs;
-}
-
-bool HoldsSameCrcTwice(const std::vector<std::string>& crcs)
-{
-    for (std::size_t a = 0; a < crcs.size(); ++a) {
-        for (std::size_t b = a + 1; b < crcs.size(); ++b) {
-            if (crcs[a] == crcs[b])
-                return true;
-        }
+    run_ends.push_back(order.size());
+    if (run_ends.size() > MOST_RUNS) {
+        std::sort(order.begin(), order.end(), less);
+    } else {
+        for (std::size_t run = 1; run < run_ends.size(); ++run)
+            std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(run_ends[run - 1]),
+                order.begin() + static_cast<std::ptrdiff_t>(run_ends[run]), less);
     }
-    return false;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        games[i] = order[i].game;
 }
 
 /// The games of the existing file, which take their names, keys and picture ids.
-void AddExistingGames(const std::vector<DatabaseSection>& existing, std::vector<Game>& games,
-    std::unordered_set<std::string>& picture_ids)
+void AddExistingGames(
+    const std::vector<DatabaseSection>& existing, TextBlocks& store, std::vector<Game>& games, PictureIds& picture_ids)
 {
     for (const DatabaseSection& section : existing) {
-        for (const std::string& line : section.lines) {
+        for (const std::string_view line : section.lines) {
             const std::size_t equals = line.find('=');
-            if (equals == std::string::npos)
+            if (equals == std::string_view::npos)
                 continue;
             // The launcher shows a picture for any line, valid entry or not.
-            picture_ids.insert(data::PictureId(line));
-            games.push_back({ line.substr(0, equals), CrcsOfEntry(line.substr(equals + 1)), {}, true });
+            picture_ids.Take(line.substr(line.size() - std::min(line.size(), PICTURE_ID_LENGTH)));
+            const std::string entry(line.substr(equals + 1));
+            const std::string_view name = line.substr(0, equals);
+            Game game(name, StoreFolded(name, store));
+            game.existing = true;
+            for (int disk = 1; disk <= data::DiskCount(entry); ++disk) {
+                const std::optional<std::uint32_t> crc = data::DiskCrc(entry, disk);
+                game.crcs.Add(crc.value_or(0));
+                game.crcs_known = game.crcs_known && crc.has_value();
+            }
+            games.push_back(game);
         }
     }
 }
 
 /// Reads every DAT and forms its games, leaving out those that cannot be written.
-void AddDatGames(
-    const std::vector<DatInput>& dats, const ImportOptions& options, std::vector<Game>& games, ImportReport& report)
+/// `files` keeps the parsed DATs that the games' texts view.
+void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options, TextBlocks& store,
+    std::vector<DatFile>& files, std::vector<Game>& games, ImportReport& report)
 {
     for (const DatInput& input : dats) {
-        const DatContents contents = ReadDat(input.file_name, input.bytes);
+        const DatFile& file = files.emplace_back(input.file_name, input.bytes);
         ++report.dats_read;
-        report.disks_read += static_cast<int>(contents.roms.size());
-        GroupedDisks grouped = GroupDiskSets(contents.roms);
-        report.skipped_disks.insert(
-            report.skipped_disks.end(), grouped.skipped_disks.begin(), grouped.skipped_disks.end());
-        report.skipped_games.insert(
-            report.skipped_games.end(), grouped.skipped_sets.begin(), grouped.skipped_sets.end());
-        const std::string dat_config = ConfigNumberFor({}, contents.name, options.config);
-        games.reserve(games.size() + grouped.sets.size());
-        for (DiskSet& set : grouped.sets) {
-            std::string name = DatabaseName(std::move(set.name));
-            if (const auto problem = NameProblem(name)) {
-                report.skipped_games.push_back({ std::move(name), *problem });
-                continue;
+        const std::string_view dat_config
+            = FlagsAga(file.Name()) ? std::string_view(AGA_CONFIG) : std::string_view(options.config);
+        // Sets whose names cannot be written are reported after the sets the
+        // grouping leaves out, as the two steps follow each other.
+        std::vector<Skipped> unwritable;
+        games.reserve(games.size() + input.bytes.size() / TYPICAL_DAT_BYTES_PER_GAME);
+        const std::size_t first_of_dat = games.size();
+        DiskSetGrouper grouper([&](const DiskSet& set) {
+            // The name and its folded form side by side; a name that is left out
+            // leaves its room unused, which costs less than copying every name twice.
+            // Checks and folding read the set's texts, not the name just written
+            // (see NameProblem()).
+            const std::size_t size = set.head.size() + set.tail.size();
+            char* const room = store.Allocate(size * 2);
+            WriteDatabaseName(set.head, set.tail, room);
+            const std::string_view name(room, size);
+            if (const auto problem = NameProblem(set.head, set.tail)) {
+                unwritable.push_back({ std::string(name), *problem });
+                return;
             }
-            if (HoldsSameCrcTwice(set.crcs)) {
-                report.skipped_games.push_back({ std::move(name), SkipReason::SameCrcTwice });
-                continue;
+            if (set.crcs.HoldsOneTwice()) {
+                unwritable.push_back({ std::string(name), SkipReason::SameCrcTwice });
+                return;
             }
-            std::string config = ConfigNumberFor(name, {}, dat_config);
-            games.push_back({ std::move(name), std::move(set.crcs), std::move(config) });
+            text::LowerAsciiInto(set.head, room + size);
+            text::LowerAsciiInto(set.tail, room + size + set.head.size());
+            Game game(name, std::string_view(room + size, size));
+            game.crcs = set.crcs;
+            std::copy_n(dat_config.begin(), game.config.size(), game.config.begin());
+            games.push_back(game);
+        });
+        // Each game is grouped and stored while its texts are in the processor's cache.
+        file.ForEachGame([&](const DatGame& game) {
+            report.disks_read += static_cast<int>(game.roms.size());
+            grouper.Add(game);
+        });
+        grouper.Finish();
+        for (std::size_t game = first_of_dat; game < games.size(); ++game) {
+            if (FlagsAga(games[game].Name()))
+                std::copy_n(AGA_CONFIG, games[game].config.size(), games[game].config.begin());
         }
+        const auto append = [](std::vector<Skipped>& to, const std::vector<Skipped>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        append(report.skipped_disks, grouper.SkippedDisks());
+        append(report.skipped_games, grouper.SkippedSets());
+        append(report.skipped_games, unwritable);
     }
 }
 
-/// Leaves out the DAT games that cannot be written as new games: one that the file
-/// or an earlier DAT already holds with the same name and disks (counted as already
-/// in the file when the file holds it), and one that meets another game in a name or
-/// disk key. A key the file holds stays its game's; two new games with one key
-/// cannot be told apart, so both go.
-void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
+/// The game entry: each disk's record, then the picture id.
+std::string_view GameEntry(const Game& game, const PictureIds::Id& picture_id, TextBlocks& store)
 {
-    std::vector<Key> keys;
-    keys.reserve(games.size() * 2);
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const std::uint64_t name_hash = FoldedHash(games[i].name);
-        keys.push_back({ name_hash, games[i].name, '\0', i });
-        for (std::size_t k = 1; games[i].crcs.size() > 1 && k <= games[i].crcs.size(); ++k) {
-            const char digit = static_cast<char>('0' + k);
-            keys.push_back({ DiskKeyHash(name_hash, digit), games[i].name, digit, i });
+    const auto disks = static_cast<std::size_t>(game.crcs.count);
+    const std::size_t record = disks > 1 ? DISK_RECORD : CRC_LENGTH + CONFIG_LENGTH;
+    char* const entry = store.Allocate(disks * record + PICTURE_ID_LENGTH);
+    char* at = entry;
+    for (std::size_t disk = 0; disk < disks; ++disk) {
+        WriteCrcText(game.crcs.values[disk], at);
+        std::memcpy(at + CRC_LENGTH, game.config.data(), CONFIG_LENGTH);
+        if (disks > 1) {
+            at[CRC_LENGTH + CONFIG_LENGTH] = '0';
+            at[CRC_LENGTH + CONFIG_LENGTH + 1] = static_cast<char>('0' + disks);
         }
+        at += record;
     }
-    // Sorted by hash, then by game, so that the first of equal keys is the earlier game.
-    std::sort(keys.begin(), keys.end(),
-        [](const Key& a, const Key& b) { return a.hash != b.hash ? a.hash < b.hash : a.game < b.game; });
-    const auto for_each_pair = [&](const auto& visit) {
-        for (std::size_t start = 0; start < keys.size();) {
-            std::size_t end = start + 1;
-            while (end < keys.size() && keys[end].hash == keys[start].hash)
-                ++end;
-            // Equal hashes almost always mean equal keys; each key is still compared.
-            for (std::size_t a = start; a < end; ++a) {
-                for (std::size_t b = a + 1; b < end; ++b) {
-                    if (SameKey(keys[a], keys[b]))
-                        visit(keys[a], keys[b]);
-                }
-            }
-            start = end;
-        }
-    };
-
-    for_each_pair([&](const Key& first, const Key& second) {
-        const Game& earlier = games[first.game];
-        Game& later = games[second.game];
-        if (first.digit == '\0' && second.digit == '\0' && !later.existing && !later.dropped
-            && earlier.name == later.name && earlier.crcs == later.crcs) {
-            later.dropped = true;
-            report.already_in_file += earlier.existing ? 1 : 0;
-        }
-    });
-
-    std::vector<std::optional<SkipReason>> verdict(games.size());
-    for_each_pair([&](const Key& first, const Key& second) {
-        if (games[first.game].dropped || games[second.game].dropped)
-            return;
-        const bool names = first.digit == '\0' && second.digit == '\0';
-        for (const auto& [mine, other] : { std::pair(&first, &second), std::pair(&second, &first) }) {
-            if (games[mine->game].existing)
-                continue;
-            std::optional<SkipReason>& reason = verdict[mine->game];
-            if (games[other->game].existing)
-                reason = SkipReason::NameTaken;
-            else if (reason != SkipReason::NameTaken && (!reason || names))
-                reason = names ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
-        }
-    });
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        if (verdict[i]) {
-            games[i].dropped = true;
-            report.skipped_games.push_back({ games[i].name, *verdict[i] });
-        }
-    }
-}
-
-/// The game entry without its picture id, with room for it.
-std::string DiskRecords(const Game& game)
-{
-    std::string entry;
-    entry.reserve(game.crcs.size() * DISK_RECORD + PICTURE_ID_LENGTH);
-    const char count[3] = { '0', static_cast<char>('0' + game.crcs.size()), '\0' };
-    for (const std::string& crc : game.crcs) {
-        entry += crc;
-        entry += game.config;
-        if (game.crcs.size() > 1)
-            entry += count;
-    }
-    return entry;
+    std::memcpy(at, picture_id.data(), PICTURE_ID_LENGTH);
+    return std::string_view(entry, disks * record + PICTURE_ID_LENGTH);
 }
 
 } // namespace
@@ -228,33 +195,36 @@ std::string DiskRecords(const Game& game)
 ImportResult ImportDats(
     const std::vector<DatInput>& dats, const std::vector<std::string>& existing_lines, const ImportOptions& options)
 {
+    if (!IsConfigNumber(options.config))
+        throw std::invalid_argument("\"" + options.config + "\" is no configuration number");
     ImportResult result;
     ImportReport& report = result.report;
     const std::vector<DatabaseSection> existing = SectionsOf(existing_lines);
-    std::unordered_set<std::string> picture_ids;
+    TextBlocks store;
+    std::vector<DatFile> files;
+    PictureIds picture_ids;
     std::vector<Game> games;
-    AddExistingGames(existing, games, picture_ids);
-    AddDatGames(dats, options, games, report);
+    AddExistingGames(existing, store, games, picture_ids);
+    AddDatGames(dats, options, store, files, games, report);
     DropRepeatsAndCollisions(games, report);
 
-    // Ids are given in the file's order, so that the same DATs give the same ids
-    // whatever their order on the command line.
-    std::vector<NewGame> written;
+    std::vector<const Game*> written;
     written.reserve(games.size());
-    for (Game& game : games) {
+    for (const Game& game : games) {
         if (!game.existing && !game.dropped) {
-            ++report.games_written[game.crcs.size() - 1];
-            written.push_back({ std::move(game.name), DiskRecords(game) });
+            ++report.games_written[static_cast<std::size_t>(game.crcs.count - 1)];
+            written.push_back(&game);
         }
     }
-    SortIgnoringCase(written);
-    picture_ids.reserve(picture_ids.size() + written.size());
-    for (NewGame& game : written) {
-        std::string id = PictureIdFor(game.entry, picture_ids);
-        game.entry += id;
-        picture_ids.insert(std::move(id));
-    }
-    result.database = DatabaseText(existing, written);
+    SortByFoldedName(written);
+    // Ids are given in the file's order, so that the same DATs give the same ids
+    // whatever their order on the command line.
+    picture_ids.Reserve(existing_lines.size() + written.size());
+    std::vector<NewGame> new_games;
+    new_games.reserve(written.size());
+    for (const Game* game : written)
+        new_games.push_back({ game->Name(), GameEntry(*game, picture_ids.Give(game->crcs), store) });
+    result.database = DatabaseText(existing, new_games);
     return result;
 }
 

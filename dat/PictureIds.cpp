@@ -1,54 +1,115 @@
 #include "dat/PictureIds.h"
 
-#include <cstdint>
-
 namespace dat {
 namespace {
 
-constexpr std::uint64_t TAIL_VALUES = 36 * 36 * 36 * 36;
-constexpr std::uint64_t ID_VALUES = 26 * TAIL_VALUES;
+constexpr std::uint32_t TAIL_VALUES = 36 * 36 * 36 * 36;
+constexpr std::uint32_t ID_VALUES = 26 * TAIL_VALUES;
 constexpr char DIGITS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-std::string IdText(std::uint64_t value)
+PictureIds::Id IdText(std::uint32_t value)
 {
-    std::string id(5, ' ');
+    PictureIds::Id id;
     id[0] = static_cast<char>('A' + value / TAIL_VALUES);
-    std::uint64_t tail = value % TAIL_VALUES;
-    for (int i = 4; i >= 1; --i) {
-        id[static_cast<std::size_t>(i)] = DIGITS[tail % 36];
+    std::uint32_t tail = value % TAIL_VALUES;
+    for (std::size_t i = PICTURE_ID_LENGTH - 1; i >= 1; --i) {
+        id[i] = DIGITS[tail % 36];
         tail /= 36;
     }
     return id;
 }
 
-constexpr std::size_t DISK_RECORD = 12;
-constexpr std::size_t CRC_LENGTH = 8;
+/// The value of an id text of the form IdText() writes; nothing for any other.
+std::optional<std::uint32_t> IdValue(std::string_view id)
+{
+    if (id.size() != PICTURE_ID_LENGTH || id[0] < 'A' || id[0] > 'Z')
+        return std::nullopt;
+    std::uint32_t tail = 0;
+    for (const char c : id.substr(1)) {
+        if (c >= '0' && c <= '9')
+            tail = tail * 36 + static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'Z')
+            tail = tail * 36 + static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(id[0] - 'A') * TAIL_VALUES + tail;
+}
 
-/// FNV-1a, 64 bits, over the CRC fields: fixed by definition, so ids do not change
-/// between builds, nor with the configuration number.
-std::uint64_t HashOf(const std::string& disk_records)
+/// FNV-1a, 64 bits, over the CRC fields as the entry writes them: fixed by
+/// definition, so ids do not change between builds, nor with the configuration number.
+std::uint64_t HashOf(const DiskCrcs& crcs)
 {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (std::size_t record = 0; record + CRC_LENGTH <= disk_records.size(); record += DISK_RECORD) {
-        for (std::size_t i = record; i < record + CRC_LENGTH; ++i) {
-            hash ^= static_cast<unsigned char>(disk_records[i]);
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (int disk = 0; disk < crcs.count; ++disk) {
+        const std::uint32_t crc = crcs.values[static_cast<std::size_t>(disk)];
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            hash ^= static_cast<unsigned char>(HEX[(crc >> shift) & 0xF]);
             hash *= 1099511628211ULL;
         }
     }
     return hash;
 }
 
+/// Mixes the bits of `value` so that neighbouring values spread over the table.
+std::size_t Spread(std::uint32_t value)
+{
+    return static_cast<std::size_t>((value * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
 } // namespace
 
-std::string PictureIdFor(const std::string& disk_records, const std::unordered_set<std::string>& taken)
+void PictureIds::Reserve(std::size_t count)
 {
-    std::uint64_t value = HashOf(disk_records) % ID_VALUES;
-    std::string id = IdText(value);
-    while (taken.count(id) != 0) {
+    while (slots_.size() < count * 2)
+        Grow();
+}
+
+void PictureIds::Take(std::string_view id)
+{
+    if (const std::optional<std::uint32_t> value = IdValue(id))
+        Insert(*value);
+}
+
+PictureIds::Id PictureIds::Give(const DiskCrcs& crcs)
+{
+    std::uint32_t value = static_cast<std::uint32_t>(HashOf(crcs) % ID_VALUES);
+    while (!Insert(value))
         value = (value + 1) % ID_VALUES;
-        id = IdText(value);
+    return IdText(value);
+}
+
+bool PictureIds::Insert(std::uint32_t value)
+{
+    // Kept at most half full, so a probe meets a free slot soon.
+    if ((size_ + 1) * 2 > slots_.size())
+        Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = Spread(value) & mask;; slot = (slot + 1) & mask) {
+        if (slots_[slot] == 0) {
+            slots_[slot] = value + 1;
+            ++size_;
+            return true;
+        }
+        if (slots_[slot] == value + 1)
+            return false;
     }
-    return id;
+}
+
+void PictureIds::Grow()
+{
+    std::vector<std::uint32_t> old(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint32_t stored : old) {
+        if (stored == 0)
+            continue;
+        std::size_t slot = Spread(stored - 1) & mask;
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = stored;
+    }
 }
 
 } // namespace dat

@@ -1,16 +1,43 @@
 #pragma once
 
-#include <string>
-#include <unordered_set>
+#include "dat/DiskCrcs.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace dat {
 
-/// The picture id of a game whose disk records (a game entry without its picture id)
-/// are `disk_records`: a capital letter and four digits or capitals, drawn from the
-/// CRC fields alone, so that the same disks get the same id at every import; when
-/// `taken` holds that id, the next free one. Ids that begin with a
-/// letter never name the numbered screenshots of a shipped database, so a game
-/// shows the default picture until the user adds "pic/<id>.jpg".
-std::string PictureIdFor(const std::string& disk_records, const std::unordered_set<std::string>& taken);
+inline constexpr std::size_t PICTURE_ID_LENGTH = 5;
+
+/// The picture ids of one game database: those its lines hold and those given to
+/// new games. A new id is a capital letter and four digits or capitals, drawn from
+/// the CRC fields alone, so that the same disks get the same id at every import.
+/// Ids that begin with a letter never name the numbered screenshots of a shipped
+/// database, so a game shows the default picture until the user adds "pic/<id>.jpg".
+class PictureIds {
+public:
+    using Id = std::array<char, PICTURE_ID_LENGTH>;
+
+    /// Makes room for `count` ids in all, so that taking them moves nothing.
+    void Reserve(std::size_t count);
+
+    /// Marks `id` as taken. A text not of the form this class gives can never meet
+    /// a new id, so it needs no room.
+    void Take(std::string_view id);
+
+    /// The id for a new game of the disks `crcs`, taken at once: the one its CRCs
+    /// draw, or when that is taken, the next free one.
+    Id Give(const DiskCrcs& crcs);
+
+private:
+    /// Whether `value` was free; takes it.
+    bool Insert(std::uint32_t value);
+    void Grow();
+
+    std::vector<std::uint32_t> slots_; ///< value + 1 in open addressing; 0 is free
+    std::size_t size_ = 0;
+};
 
 } // namespace dat

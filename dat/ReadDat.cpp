@@ -1,7 +1,10 @@
 #include "dat/ReadDat.h"
 
+#include "dat/DiskCrcs.h"
+
 #include <algorithm>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace dat {
 namespace {
@@ -13,6 +16,27 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
     return 1 + std::count(bytes.begin(), end, '\n');
 }
 
+/// Whether the element or attribute name `name` is `expected`. Compares in line: a
+/// DAT has thousands of elements, each asked for its name several times.
+template <std::size_t N> bool IsNamed(const char* name, const char (&expected)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name[i] != expected[i])
+            return false;
+    }
+    return true;
+}
+
+/// The attribute `name` of `node`; an empty attribute when it has none.
+template <std::size_t N> pugi::xml_attribute AttributeNamed(pugi::xml_node node, const char (&name)[N])
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (IsNamed(attribute.name(), name))
+            return attribute;
+    }
+    return {};
+}
+
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
 {
     throw DatError(file_name + ": line " + std::to_string(line) + ": " + reason);
@@ -20,46 +44,49 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
 
 } // namespace
 
-DatContents ReadDat(const std::string& file_name, std::string_view bytes)
+DatFile::DatFile(const std::string& file_name, std::string_view bytes)
+    : document_(std::make_unique<pugi::xml_document>())
 {
-    auto owned = std::make_shared<pugi::xml_document>();
-    pugi::xml_document& document = *owned;
     // The default flags (entities decoded, line ends and blanks in attributes
     // normalised), with the text of an element kept in the element itself: a DAT
     // gives every game a <description> and more, which would each take a node.
     const pugi::xml_parse_result parsed
-        = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
+        = document_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
-    const pugi::xml_node datafile = document.child("datafile");
-    if (!datafile)
+    if (!document_->child("datafile"))
         Fail(file_name, 1, "no <datafile> element: not a Logiqx DAT file");
+}
 
-    DatContents contents;
-    contents.document = owned;
-    contents.name = datafile.child("header").child_value("name");
-    std::size_t elements = 0;
-    for (auto child = datafile.first_child(); child; child = child.next_sibling())
-        ++elements;
-    contents.roms.reserve(elements);
-    for (const pugi::xml_node game : datafile.children()) {
+DatFile::DatFile(DatFile&&) noexcept = default;
+DatFile& DatFile::operator=(DatFile&&) noexcept = default;
+DatFile::~DatFile() = default;
+
+std::string_view DatFile::Name() const
+{
+    return document_->child("datafile").child("header").child_value("name");
+}
+
+void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
+{
+    std::vector<DatCrc> roms;
+    for (pugi::xml_node game = document_->child("datafile").first_child(); game; game = game.next_sibling()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
-        const char* tag = game.name();
-        if (std::char_traits<char>::compare(tag, "game", 5) != 0
-            && std::char_traits<char>::compare(tag, "machine", 8) != 0)
+        if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
             continue;
-        const std::string_view game_name = game.attribute("name").value();
-        const std::size_t first = contents.roms.size();
-        for (const pugi::xml_node rom : game.children("rom")) {
-            const pugi::xml_attribute crc = rom.attribute("crc");
-            contents.roms.push_back(DatRom { game_name, crc.value(), static_cast<bool>(crc),
-                static_cast<int>(contents.roms.size() - first) + 1, 0 });
+        roms.clear();
+        for (pugi::xml_node rom = game.first_child(); rom; rom = rom.next_sibling()) {
+            if (!IsNamed(rom.name(), "rom"))
+                continue;
+            DatCrc crc;
+            if (const pugi::xml_attribute text = AttributeNamed(rom, "crc")) {
+                const std::optional<std::uint32_t> value = ParseCrc(text.value());
+                crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
+            }
+            roms.push_back(crc);
         }
-        const int count = static_cast<int>(contents.roms.size() - first);
-        for (std::size_t i = first; i < contents.roms.size(); ++i)
-            contents.roms[i].roms_in_game = count;
+        each({ AttributeNamed(game, "name").value(), roms });
     }
-    return contents;
 }
 
 } // namespace dat

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+
+namespace pugi {
+class xml_document;
+}
 
 namespace dat {
 
@@ -15,25 +21,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// One file (<rom>) of a game of a DAT file; its texts lie in the parsed document.
-struct DatRom {
-    std::string_view game_name; ///< the name attribute of its <game> (or <machine>)
-    std::string_view crc; ///< the crc attribute as written; empty when missing
-    bool has_crc = false;
-    int index_in_game = 1; ///< 1 for the first <rom> of its game
-    int roms_in_game = 1; ///< how many <rom> elements its game holds
+/// What the crc attribute of a <rom> holds.
+enum class CrcField { Valid, Missing, Malformed };
+
+/// The crc attribute of one <rom>.
+struct DatCrc {
+    CrcField field = CrcField::Missing;
+    std::uint32_t value = 0; ///< for a valid field: its 8 hexadecimal digits
 };
 
-/// What the import needs of one DAT file.
-struct DatContents {
-    std::string name; ///< the header's <name>; empty when missing
-    std::vector<DatRom> roms; ///< in file order
-    std::shared_ptr<const void> document; ///< holds the texts that `roms` view
+/// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.
+struct DatGame {
+    std::string_view name; ///< lies in the parsed document
+    std::span<const DatCrc> roms; ///< valid during the call that hands the game over
 };
 
-/// Parses the Logiqx XML DAT `bytes` (UTF-8, UTF-16 or as its declaration says);
-/// texts come out in UTF-8. Throws DatError naming `file_name`, the line and the
-/// parser's reason when the bytes are not well-formed XML or hold no <datafile>.
-DatContents ReadDat(const std::string& file_name, std::string_view bytes);
+/// A parsed Logiqx XML DAT file.
+class DatFile {
+public:
+    /// Parses `bytes` (UTF-8, UTF-16 or as its declaration says); texts come out in
+    /// UTF-8. Throws DatError naming `file_name`, the line and the parser's reason
+    /// when the bytes are not well-formed XML or hold no <datafile>.
+    DatFile(const std::string& file_name, std::string_view bytes);
+    DatFile(DatFile&&) noexcept;
+    DatFile& operator=(DatFile&&) noexcept;
+    ~DatFile();
+
+    /// The header's <name>; empty when missing.
+    std::string_view Name() const;
+
+    /// Hands every game to `each` in file order. Its texts lie in the document and
+    /// stay valid as long as this object. The work for a game is best done in the
+    /// call, while the game's texts are in the processor's cache.
+    void ForEachGame(const std::function<void(const DatGame&)>& each) const;
+
+private:
+    std::unique_ptr<pugi::xml_document> document_;
+};
 
 } // namespace dat

@@ -13,6 +13,10 @@ constexpr char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+/// Writes `text` at `out` (room for text.size() bytes) with LowerAscii applied to
+/// every byte; eight bytes at a time, for the many names of a DAT import.
+void LowerAsciiInto(std::string_view text, char* out);
+
 /// Whether two byte strings are equal when ASCII letters are compared without case.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

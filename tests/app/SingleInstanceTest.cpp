@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,25 @@ TEST(SingleInstanceTest, RunsWithoutGuardWhenTheLockFileCannotBeMade)
     TempFolder folder;
     const SingleInstance guard(folder.Path() + "missing/ZarVO.lock");
     EXPECT_FALSE(guard.AnotherCopyRuns());
+}
+
+// In a shared temp folder another user can put a FIFO at the lock's name, which
+// an open for reading would wait on for ever.
+TEST(SingleInstanceTest, RunsWithoutGuardWhenTheLockIsNoRegularFile)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "ZarVO.lock";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5); // a hang ends the child by SIGALRM
+        const SingleInstance guard(fifo);
+        ::_exit(guard.AnotherCopyRuns() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(SingleInstanceTest, LockFileIsPerUser)

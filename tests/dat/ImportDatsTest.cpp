@@ -1,5 +1,6 @@
 #include "dat/ImportDats.h"
 
+#include "dat/GameNames.h"
 #include "dat/PictureIds.h"
 #include "dat/ReadDat.h"
 #include "tests/dat/DatXml.h"
@@ -42,6 +43,25 @@ Texts SkippedTexts(const dat::ImportReport& report)
         texts.push_back("game " + skipped.name + ": " + dat::SkipReasonText(skipped.reason));
     std::sort(texts.begin(), texts.end());
     return texts;
+}
+
+dat::DiskCrcs Crcs(std::initializer_list<std::uint32_t> values)
+{
+    dat::DiskCrcs crcs;
+    for (const std::uint32_t value : values)
+        crcs.Add(value);
+    return crcs;
+}
+
+std::string Text(const dat::PictureIds::Id& id)
+{
+    return std::string(id.begin(), id.end());
+}
+
+/// The picture id that a game of these disks gets in a file where no id is taken.
+std::string FirstId(std::initializer_list<std::uint32_t> crcs)
+{
+    return Text(dat::PictureIds().Give(Crcs(crcs)));
 }
 
 std::string Game(const std::string& name, SkipReason reason)
@@ -102,6 +122,8 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
             { Game("A=B", SkipReason::ForbiddenCharacter), Game("Ctrl\x01Name", SkipReason::ForbiddenCharacter) } },
         { "a name beginning with \"!\" or a blank", { { "!Bang", "00000001" }, { " Space", "00000002" } }, {},
             { Game(" Space", SkipReason::BadFirstCharacter), Game("!Bang", SkipReason::BadFirstCharacter) } },
+        { "a set named by its disk part alone", { { "(Disk 1 of 2)", "00000001" }, { "(Disk 2 of 2)", "00000002" } },
+            {}, { Game("", SkipReason::BadFirstCharacter) } },
         { "a name beginning with a lower-case letter gets a capital", { { "xenon 2 (1989)", "00000001" } },
             { "Xenon 2 (1989)=0000000105" }, {} },
         { "names that differ only in case",
@@ -132,23 +154,33 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
     }
 }
 
+// The forbidden bytes are found eight at a time: each must be found wherever it
+// stands, in a word or in the bytes behind the last one, and no other byte may be.
+TEST(ImportDatsTest, FindsEveryForbiddenByteWhereverItStands)
+{
+    for (const std::size_t size : { 2u, 8u, 9u, 16u, 21u }) {
+        for (std::size_t at = 1; at + 1 < size; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string name(size, 'N');
+                name[at] = static_cast<char>(byte);
+                const bool forbidden = byte < 0x20 || byte == '=' || byte == 0x7F;
+                ASSERT_EQ(dat::NameProblem(name) == SkipReason::ForbiddenCharacter, forbidden)
+                    << "size " << size << ", byte " << byte << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(ImportDatsTest, WritesTheDatabaseInItsOwnForm)
 {
     const dat::ImportResult result = Import({ { "ABE", "0000000A" }, { "Zak (Disk 1 of 2)", "0000000B" },
         { "Abd", "0000000C" }, { "Zak (Disk 2 of 2)", "0000000D" }, { "9 Lives", "0000000E" } });
 
-    const std::unordered_set<std::string> none;
     // Sorted without regard to case: "Abd" before "ABE".
     EXPECT_EQ(result.database,
-        "[#]\r\n9 Lives=0000000E05" + dat::PictureIdFor("0000000E05", none)
-            + "\r\n\r\n"
-              "[A]\r\nAbd=0000000C05"
-            + dat::PictureIdFor("0000000C05", none) + "\r\nABE=0000000A05" + dat::PictureIdFor("0000000A05", none)
-            + "\r\n\r\n"
-              "[Z]\r\nZak=0000000B05020000000D0502"
-            + dat::PictureIdFor("0000000B05020000000D0502", none)
-            + "\r\n\r\n"
-              "[ROMS]\r\nROMS=4\r\n\r\n");
+        "[#]\r\n9 Lives=0000000E05" + FirstId({ 0xE }) + "\r\n\r\n[A]\r\nAbd=0000000C05" + FirstId({ 0xC })
+            + "\r\nABE=0000000A05" + FirstId({ 0xA }) + "\r\n\r\n[Z]\r\nZak=0000000B05020000000D0502"
+            + FirstId({ 0xB, 0xD }) + "\r\n\r\n[ROMS]\r\nROMS=4\r\n\r\n");
     EXPECT_EQ(result.report.dats_read, 1);
     EXPECT_EQ(result.report.disks_read, 5);
     EXPECT_EQ(result.report.games_written, (std::array<int, 4> { 3, 1, 0, 0 }));
@@ -208,14 +240,18 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
 
 TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
 {
-    const std::string records = "0000000105";
-    const std::string id = dat::PictureIdFor(records, {});
+    dat::PictureIds ids;
+    const std::string id = Text(ids.Give(Crcs({ 1 })));
     ASSERT_EQ(id.size(), 5u);
     EXPECT_TRUE(id[0] >= 'A' && id[0] <= 'Z') << id;
     // A clash moves to the next free id.
-    const std::string next = dat::PictureIdFor(records, { id });
+    const std::string next = Text(ids.Give(Crcs({ 1 })));
     EXPECT_NE(next, id);
-    EXPECT_NE(dat::PictureIdFor(records, { id, next }), next);
+    EXPECT_EQ(id, FirstId({ 1 }));
+    dat::PictureIds taken;
+    taken.Take(id);
+    taken.Take("12345");
+    EXPECT_EQ(Text(taken.Give(Crcs({ 1 }))), next);
 
     // The existing file's ids are taken, even that of a line which is no valid entry.
     const Texts existing = { "[A]", "Alpha=" + id, "", "[ROMS]", "ROMS=1", "" };

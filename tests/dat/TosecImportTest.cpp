@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <unordered_set>
 
 namespace {
@@ -56,4 +58,30 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
         { { "tosec.dat", testing_support::ReadFile(TOSEC_DAT) } }, testing_support::StoreLines(result.database), {});
     EXPECT_EQ(again.database, result.database);
     EXPECT_EQ(again.report.already_in_file, 5241);
+}
+
+// A DAT lists its games in order, which the import makes use of; the same games in
+// another order must give the same file.
+TEST(TosecImportTest, GamesInAnotherOrderGiveTheSameFile)
+{
+    const std::string dat = testing_support::ReadFile(TOSEC_DAT);
+    const std::size_t first = dat.find("<game ");
+    const std::size_t end = dat.rfind("</game>") + std::string("</game>").size();
+    std::vector<std::string> games;
+    for (std::size_t at = first; at < end;) {
+        const std::size_t next = dat.find("</game>", at) + std::string("</game>").size();
+        games.push_back(dat.substr(at, next - at));
+        at = dat.find('<', next);
+    }
+    std::mt19937 random(12345);
+    std::shuffle(games.begin(), games.end(), random);
+    std::string shuffled = dat.substr(0, first);
+    for (const std::string& game : games)
+        shuffled += game + "\n";
+    shuffled += dat.substr(end);
+
+    const dat::ImportResult in_order = dat::ImportDats({ { "tosec.dat", dat } }, {}, {});
+    const dat::ImportResult shuffled_result = dat::ImportDats({ { "shuffled.dat", shuffled } }, {}, {});
+    EXPECT_EQ(shuffled_result.report.disks_read, 6107);
+    EXPECT_EQ(shuffled_result.database, in_order.database);
 }

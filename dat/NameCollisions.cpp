@@ -1,0 +1,153 @@
+#include "dat/NameCollisions.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace dat {
+namespace {
+
+constexpr std::uint32_t NONE = UINT32_MAX;
+
+/// One side of a meeting: a game and which of its keys met, its name ('\0') or a disk digit.
+struct KeyOf {
+    std::uint32_t game;
+    char digit;
+};
+
+/// The games by folded name: each name's games chained in game order.
+class NameTable {
+public:
+    explicit NameTable(const std::vector<Game>& games)
+        : games_(games)
+        , next_same_(games.size(), NONE)
+    {
+        std::size_t slots = 1024;
+        while (slots < games.size() * 2)
+            slots *= 2;
+        slots_.assign(slots, Slot {});
+        std::vector<std::uint32_t> last_same(games.size(), NONE);
+        for (std::uint32_t game = 0; game < games.size(); ++game) {
+            const std::size_t hash = std::hash<std::string_view>()(games[game].Folded());
+            Slot& slot = slots_[SlotOf(games[game].Folded(), hash)];
+            if (slot.first == NONE) {
+                slot = { static_cast<std::uint32_t>(hash), game };
+                last_same[game] = game;
+            } else {
+                if (next_same_[slot.first] == NONE)
+                    shared_.push_back(slot.first);
+                next_same_[last_same[slot.first]] = game;
+                last_same[slot.first] = game;
+            }
+        }
+    }
+
+    /// The first game of the folded name `folded`; NONE when no game has it.
+    std::uint32_t First(std::string_view folded) const
+    {
+        return slots_[SlotOf(folded, std::hash<std::string_view>()(folded))].first;
+    }
+
+    /// The game after `game` with the same folded name; NONE after the last.
+    std::uint32_t Next(std::uint32_t game) const { return next_same_[game]; }
+
+    /// The first games of the names that more than one game has.
+    const std::vector<std::uint32_t>& Shared() const { return shared_; }
+
+private:
+    /// The first game of a name and the name's hash, which settles almost every
+    /// comparison without reading the game.
+    struct Slot {
+        std::uint32_t hash = 0; ///< the low half of the name's hash
+        std::uint32_t first = NONE;
+    };
+
+    /// The slot of `folded`: the one holding the first game of that name, or the free
+    /// one where it would go.
+    std::size_t SlotOf(std::string_view folded, std::size_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = slots_[slot];
+            if (at.first == NONE
+                || (at.hash == static_cast<std::uint32_t>(hash) && games_[at.first].Folded() == folded))
+                return slot;
+        }
+    }
+
+    const std::vector<Game>& games_;
+    std::vector<std::uint32_t> next_same_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> shared_;
+};
+
+/// Calls `visit(first, second)` for every two keys of the same text, the first of
+/// the earlier game when both are names. Two disk keys of the same text belong to
+/// games of the same name, whose names meet already, so only names meet names and
+/// disk keys meet names.
+template <typename Visit>
+void ForEachMeeting(const std::vector<Game>& games, const NameTable& names,
+    const std::vector<std::uint32_t>& multi_disk_games, const Visit& visit)
+{
+    for (const std::uint32_t first : names.Shared()) {
+        for (std::uint32_t a = first; a != NONE; a = names.Next(a)) {
+            for (std::uint32_t b = names.Next(a); b != NONE; b = names.Next(b))
+                visit(KeyOf { a, '\0' }, KeyOf { b, '\0' });
+        }
+    }
+    std::string disk_key;
+    for (const std::uint32_t game : multi_disk_games) {
+        for (int disk = 1; disk <= games[game].crcs.count; ++disk) {
+            const char digit = static_cast<char>('0' + disk);
+            disk_key.assign(games[game].Folded()).push_back(digit);
+            for (std::uint32_t other = names.First(disk_key); other != NONE; other = names.Next(other))
+                visit(KeyOf { game, digit }, KeyOf { other, '\0' });
+        }
+    }
+}
+
+} // namespace
+
+void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
+{
+    const NameTable names(games);
+    std::vector<std::uint32_t> multi_disk_games;
+    for (std::uint32_t game = 0; game < games.size(); ++game) {
+        if (games[game].crcs.count > 1)
+            multi_disk_games.push_back(game);
+    }
+    const auto meetings = [&](const auto& visit) { ForEachMeeting(games, names, multi_disk_games, visit); };
+    meetings([&](const KeyOf& first, const KeyOf& second) {
+        const Game& earlier = games[first.game];
+        Game& later = games[second.game];
+        if (first.digit == '\0' && second.digit == '\0' && !later.existing && !later.dropped && earlier.SameAs(later)) {
+            later.dropped = true;
+            report.already_in_file += earlier.existing ? 1 : 0;
+        }
+    });
+
+    std::vector<std::optional<SkipReason>> verdict(games.size());
+    meetings([&](const KeyOf& first, const KeyOf& second) {
+        if (games[first.game].dropped || games[second.game].dropped)
+            return;
+        const bool names_met = first.digit == '\0' && second.digit == '\0';
+        for (const auto& [mine, other] : { std::pair(&first, &second), std::pair(&second, &first) }) {
+            if (games[mine->game].existing)
+                continue;
+            std::optional<SkipReason>& reason = verdict[mine->game];
+            if (games[other->game].existing)
+                reason = SkipReason::NameTaken;
+            else if (reason != SkipReason::NameTaken && (!reason || names_met))
+                reason = names_met ? SkipReason::NameCollision : SkipReason::DiskKeyCollision;
+        }
+    });
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        if (verdict[i]) {
+            games[i].dropped = true;
+            report.skipped_games.push_back({ std::string(games[i].Name()), *verdict[i] });
+        }
+    }
+}
+
+} // namespace dat
