@@ -1,4 +1,4 @@
-// The ways a scan can read the files (on one thread, with a worker ahead of the
+// The ways a scan can read the files (on one thread, with workers ahead of the
 // matching, through the rescan cache) give the same records, saves, messages and
 // gauge steps.
 
@@ -469,7 +469,7 @@ TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
     EXPECT_EQ(found, (std::vector<std::size_t> { 0, 1 }));
 }
 
-TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkerReadsStopsAndJoinsIt)
+TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkersReadStopsAndJoinsThem)
 {
     TempFolder app;
     WriteFile(app.Path() + "zarvo.dat", "[A]\r\nAtlas=" + Crc("atlas") + "0100001\r\n");
@@ -501,7 +501,7 @@ TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkerReadsStopsAndJoinsIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(reads, reads_at_return) << "nothing is read after the scan has returned";
     }
-    // Anything the worker touched now would be freed memory.
+    // Anything a worker touched now would be freed memory.
     files.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
