@@ -20,9 +20,9 @@
 namespace dat {
 namespace {
 
-constexpr std::size_t DISK_RECORD = 12;
-constexpr std::size_t CRC_LENGTH = 8;
-constexpr std::size_t CONFIG_LENGTH = 2;
+using data::CONFIG_FIELD_LENGTH;
+using data::CRC_FIELD_LENGTH;
+using data::DISK_RECORD_LENGTH;
 /// About what a TOSEC DAT spends on a game, to size the list of games once.
 constexpr std::size_t TYPICAL_DAT_BYTES_PER_GAME = 300;
 
@@ -174,15 +174,15 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
 std::string_view GameEntry(const Game& game, const PictureIds::Id& picture_id, TextBlocks& store)
 {
     const auto disks = static_cast<std::size_t>(game.crcs.count);
-    const std::size_t record = disks > 1 ? DISK_RECORD : CRC_LENGTH + CONFIG_LENGTH;
+    const std::size_t record = disks > 1 ? DISK_RECORD_LENGTH : CRC_FIELD_LENGTH + CONFIG_FIELD_LENGTH;
     char* const entry = store.Allocate(disks * record + PICTURE_ID_LENGTH);
     char* at = entry;
     for (std::size_t disk = 0; disk < disks; ++disk) {
         WriteCrcText(game.crcs.values[disk], at);
-        std::memcpy(at + CRC_LENGTH, game.config.data(), CONFIG_LENGTH);
+        std::memcpy(at + CRC_FIELD_LENGTH, game.config.data(), CONFIG_FIELD_LENGTH);
         if (disks > 1) {
-            at[CRC_LENGTH + CONFIG_LENGTH] = '0';
-            at[CRC_LENGTH + CONFIG_LENGTH + 1] = static_cast<char>('0' + disks);
+            at[CRC_FIELD_LENGTH + CONFIG_FIELD_LENGTH] = '0';
+            at[CRC_FIELD_LENGTH + CONFIG_FIELD_LENGTH + 1] = static_cast<char>('0' + disks);
         }
         at += record;
     }

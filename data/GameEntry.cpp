@@ -30,7 +30,7 @@ std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk)
     if (disk < 1 || disk > DiskCount(entry))
         return std::nullopt;
     std::uint32_t crc = 0;
-    for (const char digit : entry.substr(static_cast<std::size_t>(12 * (disk - 1)), 8)) {
+    for (const char digit : entry.substr(DISK_RECORD_LENGTH * static_cast<std::size_t>(disk - 1), CRC_FIELD_LENGTH)) {
         if (digit >= '0' && digit <= '9')
             crc = crc << 4 | static_cast<std::uint32_t>(digit - '0');
         else if (digit >= 'A' && digit <= 'F')

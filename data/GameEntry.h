@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,13 @@ namespace data {
 /// Names of the files that lie in the program folder.
 inline constexpr const char* GAME_DATABASE_FILE = "zarvo.dat";
 inline constexpr const char* COLLECTION_FILE = "zarvo.sav";
+
+/// The layout of a game entry: per disk its CRC-32 as 8 upper-case hexadecimal
+/// digits, its 2-digit configuration number and, in a game of several disks, the
+/// 2-digit disk count; then the 5-character picture id.
+inline constexpr std::size_t CRC_FIELD_LENGTH = 8;
+inline constexpr std::size_t CONFIG_FIELD_LENGTH = 2;
+inline constexpr std::size_t DISK_RECORD_LENGTH = 12; ///< a disk's fields in a game of several disks
 
 /// The number of disks a game entry describes by its length (15, 29, 41, 53 give
 /// 1 to 4); 0 for any other length, which is no valid entry.

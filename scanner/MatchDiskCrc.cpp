@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::size_t REMAINDER_LIMIT = 100;
 constexpr std::size_t SINGLE_DISK_REMAINDER = 15;
-constexpr std::size_t DISK_RECORD_LENGTH = 12;
 constexpr std::size_t LAST_DISK_REMAINDER = 17;
 
 } // namespace
@@ -27,9 +26,10 @@ std::string DiskNumberOf(const std::string& disk_count_field, std::size_t remain
     if (disk_count_field != "02" && disk_count_field != "03" && disk_count_field != "04")
         return {};
     const std::size_t disks = static_cast<std::size_t>(disk_count_field[1] - '0');
-    if (remainder_length < LAST_DISK_REMAINDER || (remainder_length - LAST_DISK_REMAINDER) % DISK_RECORD_LENGTH != 0)
+    if (remainder_length < LAST_DISK_REMAINDER
+        || (remainder_length - LAST_DISK_REMAINDER) % data::DISK_RECORD_LENGTH != 0)
         return {};
-    const std::size_t records_behind = (remainder_length - LAST_DISK_REMAINDER) / DISK_RECORD_LENGTH;
+    const std::size_t records_behind = (remainder_length - LAST_DISK_REMAINDER) / data::DISK_RECORD_LENGTH;
     if (records_behind >= disks)
         return {};
     return std::string(1, static_cast<char>('0' + disks - records_behind));
