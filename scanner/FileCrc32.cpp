@@ -3,7 +3,6 @@
 #include "scanner/Crc32.h"
 
 #include <memory>
-#include <vector>
 
 namespace scanner {
 
@@ -38,13 +37,15 @@ std::optional<uint32_t> FileCrc32Between(
         return 0xFFFFFFFFu;
 
     const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
-    std::vector<unsigned char> block(CRC_BLOCK_SIZE);
+    // Not zeroed: it is written before it is read, and zeroing 64 KiB per image
+    // costs as much as a tenth of the CRC.
+    const auto block = std::make_unique_for_overwrite<unsigned char[]>(CRC_BLOCK_SIZE);
     uint32_t crc = 0xFFFFFFFFu;
     for (;;) {
-        const std::size_t got = file->Read(block.data(), block.size());
+        const std::size_t got = file->Read(block.get(), CRC_BLOCK_SIZE);
         if (!between())
             return std::nullopt;
-        crc = UpdateCrc32(crc, block.data(), got);
+        crc = UpdateCrc32(crc, block.get(), got);
         if (!between())
             return std::nullopt;
         if (got == 0)
