@@ -6,7 +6,7 @@
 #include "dat/GameNames.h"
 #include "dat/NameCollisions.h"
 #include "dat/PictureIds.h"
-#include "dat/ReadDat.h"
+#include "dat/DatFile.h"
 #include "dat/TextBlocks.h"
 #include "data/GameEntry.h"
 #include "text/AsciiText.h"

@@ -2,7 +2,7 @@
 // bytes into the database that came out, which must leave it as it is, and checks
 // that every game line of it is one the launcher can read.
 #include "dat/ImportDats.h"
-#include "dat/ReadDat.h"
+#include "dat/DatFile.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/linux/PosixFileSystem.h"

@@ -2,7 +2,7 @@
 
 #include "dat/ImportDats.h"
 #include "dat/ImportReport.h"
-#include "dat/ReadDat.h"
+#include "dat/DatFile.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/IoError.h"

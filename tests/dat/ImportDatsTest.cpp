@@ -1,8 +1,8 @@
 #include "dat/ImportDats.h"
 
+#include "dat/DatFile.h"
 #include "dat/GameNames.h"
 #include "dat/PictureIds.h"
-#include "dat/ReadDat.h"
 #include "tests/dat/DatXml.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,9 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
             { Game("A=B", SkipReason::ForbiddenCharacter), Game("Ctrl\x01Name", SkipReason::ForbiddenCharacter) } },
         { "a name beginning with \"!\" or a blank", { { "!Bang", "00000001" }, { " Space", "00000002" } }, {},
             { Game(" Space", SkipReason::BadFirstCharacter), Game("!Bang", SkipReason::BadFirstCharacter) } },
+        { "\"=\" behind the disk part of a title",
+            { { "Eq (Disk 1 of 2)[a=b]", "00000001" }, { "Eq (Disk 2 of 2)[a=b]", "00000002" } }, {},
+            { Game("Eq[a=b]", SkipReason::ForbiddenCharacter) } },
         { "a set named by its disk part alone", { { "(Disk 1 of 2)", "00000001" }, { "(Disk 2 of 2)", "00000002" } },
             {}, { Game("", SkipReason::BadFirstCharacter) } },
         { "a name beginning with a lower-case letter gets a capital", { { "xenon 2 (1989)", "00000001" } },

@@ -1,4 +1,4 @@
-#include "dat/ReadDat.h"
+#include "dat/DatFile.h"
 
 #include "dat/DiskCrcs.h"
 
