@@ -27,16 +27,6 @@ template <std::size_t N> bool IsNamed(const char* name, const char (&expected)[N
     return true;
 }
 
-/// The attribute `name` of `node`; an empty attribute when it has none.
-template <std::size_t N> pugi::xml_attribute AttributeNamed(pugi::xml_node node, const char (&name)[N])
-{
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (IsNamed(attribute.name(), name))
-            return attribute;
-    }
-    return {};
-}
-
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
 {
     throw DatError(file_name + ": line " + std::to_string(line) + ": " + reason);
@@ -75,17 +65,18 @@ void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
         if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
             continue;
         roms.clear();
-        for (pugi::xml_node rom = game.first_child(); rom; rom = rom.next_sibling()) {
-            if (!IsNamed(rom.name(), "rom"))
-                continue;
+        // pugixml's own lookups by name: one call of the library per step.
+        for (pugi::xml_node rom = game.child("rom"); rom; rom = rom.next_sibling("rom")) {
             DatCrc crc;
-            if (const pugi::xml_attribute text = AttributeNamed(rom, "crc")) {
+            if (const pugi::xml_attribute text = rom.attribute("crc")) {
                 const std::optional<std::uint32_t> value = ParseCrc(text.value());
                 crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
             roms.push_back(crc);
         }
-        each({ AttributeNamed(game, "name").value(), roms });
+        // The name comes first in every DAT's games.
+        const pugi::xml_attribute first = game.first_attribute();
+        each({ (first && IsNamed(first.name(), "name") ? first : game.attribute("name")).value(), roms });
     }
 }
 

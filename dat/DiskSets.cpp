@@ -1,13 +1,14 @@
 #include "dat/DiskSets.h"
 
+#include "dat/ConfigNumbers.h"
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 
 namespace dat {
 namespace {
-
-constexpr std::string_view DISK = "(Disk ";
 
 bool IsDigit(char c)
 {
@@ -24,12 +25,27 @@ bool ReadNumber(std::string_view text, std::size_t& at, int& value)
     return at > start && (at == text.size() || !IsDigit(text[at]));
 }
 
-bool ReadLiteral(std::string_view text, std::size_t& at, std::string_view literal)
+/// Reads `literal` at `at`, moving past it; false when the text differs there.
+template <std::size_t N> bool ReadLiteral(std::string_view text, std::size_t& at, const char (&literal)[N])
 {
-    if (text.compare(at, literal.size(), literal) != 0)
+    // N - 1 characters and no NUL; the size is known, so the comparison is made in line.
+    if (text.size() - at < N - 1 || std::memcmp(text.data() + at, literal, N - 1) != 0)
         return false;
-    at += literal.size();
+    at += N - 1;
     return true;
+}
+
+/// The "(Disk N of M)" at `open`; nothing when the text there is not one.
+std::optional<DiskPart> DiskPartAt(std::string_view name, std::size_t open)
+{
+    DiskPart part { open, 0, 0, 0 };
+    std::size_t at = open;
+    if (ReadLiteral(name, at, "(Disk ") && ReadNumber(name, at, part.disk) && ReadLiteral(name, at, " of ")
+        && ReadNumber(name, at, part.disks) && ReadLiteral(name, at, ")")) {
+        part.end = at;
+        return part;
+    }
+    return std::nullopt;
 }
 
 /// Whether the disks of [first, last), sorted by number, are disks 1 .. count once each.
@@ -46,18 +62,18 @@ template <typename Iterator> bool HoldsEachDiskOnce(Iterator first, Iterator las
 
 } // namespace
 
-std::optional<DiskPart> FindDiskPart(std::string_view name)
+NameFlags ReadNameFlags(std::string_view name)
 {
-    for (std::size_t open = name.find(DISK); open != std::string_view::npos; open = name.find(DISK, open + 1)) {
-        DiskPart part { open, 0, 0, 0 };
-        std::size_t at = open + DISK.size();
-        if (ReadNumber(name, at, part.disk) && ReadLiteral(name, at, " of ") && ReadNumber(name, at, part.disks)
-            && ReadLiteral(name, at, ")")) {
-            part.end = at;
-            return part;
-        }
+    NameFlags flags;
+    for (std::size_t open = name.find('('); open != std::string_view::npos; open = name.find('(', open + 1)) {
+        // The letter behind "(" tells which flag may stand here.
+        const char letter = open + 1 < name.size() ? name[open + 1] : '\0';
+        if (letter == 'A')
+            flags.aga = flags.aga || StartsWithAgaFlag(name.substr(open));
+        else if (letter == 'D' && !flags.disk_part)
+            flags.disk_part = DiskPartAt(name, open);
     }
-    return std::nullopt;
+    return flags;
 }
 
 bool DiskSetGrouper::TitleDisk::operator<(const TitleDisk& other) const
@@ -86,7 +102,7 @@ void DiskSetGrouper::Add(const DatGame& game)
         } else if (game.roms.size() > MAX_DISKS) {
             skipped_sets_.push_back({ std::string(game.name), SkipReason::MoreThanFourDisks });
         } else {
-            DiskSet set { game.name, {}, {} };
+            DiskSet set { game.name, {}, {}, FlagsAga(game.name) };
             for (const DatCrc& crc : game.roms)
                 set.crcs.Add(crc.value);
             on_set_(set);
@@ -97,9 +113,10 @@ void DiskSetGrouper::Add(const DatGame& game)
         return;
 
     const std::uint32_t crc = game.roms.front().value;
-    const std::optional<DiskPart> part = FindDiskPart(game.name);
+    const NameFlags flags = ReadNameFlags(game.name);
+    const std::optional<DiskPart>& part = flags.disk_part;
     if (!part) {
-        DiskSet set { game.name, {}, {} };
+        DiskSet set { game.name, {}, {}, flags.aga };
         set.crcs.Add(crc);
         on_set_(set);
         return;
@@ -150,7 +167,7 @@ void DiskSetGrouper::ResolveTitle(DiskRange first, DiskRange last)
             = std::find_if(group, last, [&](const TitleDisk& d) { return d.suffix != group->suffix; });
         if (HoldsEachDiskOnce(group, group_end, count)) {
             prefix_taken = prefix_taken || group->suffix.empty();
-            DiskSet set { prefix, group->suffix, {} };
+            DiskSet set { prefix, group->suffix, {}, FlagsAga(prefix, group->suffix) };
             for (DiskRange disk = group; disk != group_end; ++disk)
                 set.crcs.Add(disk->crc);
             on_set_(set);
@@ -170,7 +187,7 @@ void DiskSetGrouper::ResolveTitle(DiskRange first, DiskRange last)
     // The left-over disks would take the name of the title alone; when a set whose
     // disks all carry no further flags has it already, they are other versions.
     if (!prefix_taken && each_once) {
-        DiskSet set { prefix, {}, {} };
+        DiskSet set { prefix, {}, {}, FlagsAga(prefix) };
         for (const TitleDisk* disk : left_over_)
             set.crcs.Add(disk->crc);
         on_set_(set);

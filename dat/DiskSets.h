@@ -20,9 +20,14 @@ struct DiskPart {
     int disks = 0;
 };
 
-/// The first "(Disk N of M)" in `name` with N and M decimal numbers; nothing when
-/// there is none.
-std::optional<DiskPart> FindDiskPart(std::string_view name);
+/// What the parenthesised flags of a game name say.
+struct NameFlags {
+    std::optional<DiskPart> disk_part; ///< the first "(Disk N of M)" with N and M decimal numbers
+    bool aga = false; ///< whether the name flags an AGA machine (FlagsAga)
+};
+
+/// Reads the flags of `name` in one pass over its "(".
+NameFlags ReadNameFlags(std::string_view name);
 
 /// One game made of a DAT's disks. Its name is `head` followed by `tail`; both
 /// views are valid during the call that hands the set over.
@@ -30,6 +35,7 @@ struct DiskSet {
     std::string_view head;
     std::string_view tail;
     DiskCrcs crcs;
+    bool aga = false; ///< whether the name flags an AGA machine (FlagsAga)
 };
 
 /// Forms the games of one DAT from its games as the DAT lists them, one at a time.

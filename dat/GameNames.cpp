@@ -1,62 +1,73 @@
 #include "dat/GameNames.h"
 
-#include <algorithm>
+#include "text/AsciiText.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace dat {
-
-void WriteDatabaseName(std::string_view head, std::string_view tail, char* out)
-{
-    // std::copy, not memcpy: an empty view may hold no pointer at all.
-    std::copy(head.begin(), head.end(), out);
-    std::copy(tail.begin(), tail.end(), out + head.size());
-    if (head.size() + tail.size() > 0 && out[0] >= 'a' && out[0] <= 'z')
-        out[0] = static_cast<char>(out[0] - 'a' + 'A');
-}
-
 namespace {
 
-/// Whether `text` holds "=", a byte below 0x20 or 0x7F; eight bytes at a time.
-bool HoldsForbiddenByte(std::string_view text)
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
+
+/// The high bit of each byte of the result is set where `word` holds "=", a byte
+/// below 0x20 or 0x7F. A byte below `limit` (at most 0x80) sets the high bit of
+/// (byte - limit) & ~byte; a stray bit from a borrow only stands above a byte that
+/// is below the limit itself, so whether any bit is set is exact.
+std::uint64_t ForbiddenBytes(std::uint64_t word)
 {
-    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-    constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
-    // The high bit of each byte of the result is set where `word` holds a byte
-    // below `limit` (at most 0x80), by the known bit trick: a stray bit from a
-    // borrow only stands above a byte that is below the limit itself, so whether
-    // any bit is set is exact.
-    const auto below = [](std::uint64_t word, std::uint64_t limit) { return (word - limit * ONES) & ~word; };
-    const auto forbidden = [&](std::uint64_t word) {
-        return ((below(word, 0x20) | below(word ^ ('=' * ONES), 1) | below(word ^ (0x7F * ONES), 1)) & HIGH_BITS) != 0;
-    };
+    const auto below = [](std::uint64_t bytes, std::uint64_t limit) { return (bytes - limit * ONES) & ~bytes; };
+    return (below(word, 0x20) | below(word ^ ('=' * ONES), 1) | below(word ^ (0x7F * ONES), 1)) & HIGH_BITS;
+}
+
+/// Copies `part` to `name` and its folded form to `folded`, eight bytes at a time
+/// in one pass; returns whether it holds a forbidden byte.
+bool CopyAndFold(std::string_view part, char* name, char* folded)
+{
     std::uint64_t word;
-    if (text.size() < 8) {
-        // Padded with blanks, which are allowed.
+    if (part.size() < 8) {
+        // Padded with blanks, which are allowed and fold to themselves.
         word = ' ' * ONES;
-        if (!text.empty())
-            std::memcpy(&word, text.data(), text.size());
-        return forbidden(word);
+        if (!part.empty())
+            std::memcpy(&word, part.data(), part.size());
+        for (std::size_t at = 0; at < part.size(); ++at) {
+            name[at] = part[at];
+            folded[at] = text::LowerAscii(part[at]);
+        }
+        return ForbiddenBytes(word) != 0;
     }
-    for (std::size_t i = 0; i + 8 <= text.size(); i += 8) {
-        std::memcpy(&word, text.data() + i, 8);
-        if (forbidden(word))
-            return true;
-    }
-    // The last eight bytes, some of them tested already.
-    std::memcpy(&word, text.data() + text.size() - 8, 8);
-    return forbidden(word);
+    std::uint64_t forbidden = 0;
+    const auto take = [&](std::size_t at) {
+        std::memcpy(&word, part.data() + at, 8);
+        std::memcpy(name + at, &word, 8);
+        const std::uint64_t lower = text::LowerAsciiWord(word);
+        std::memcpy(folded + at, &lower, 8);
+        forbidden |= ForbiddenBytes(word);
+    };
+    for (std::size_t at = 0; at + 8 <= part.size(); at += 8)
+        take(at);
+    // The last eight bytes, some of them done already: doing them twice changes nothing.
+    take(part.size() - 8);
+    return forbidden != 0;
 }
 
 } // namespace
 
-std::optional<SkipReason> NameProblem(std::string_view head, std::string_view tail)
+std::optional<SkipReason> WriteDatabaseName(std::string_view head, std::string_view tail, char* name, char* folded)
 {
+    // Both parts go through the same pass: they are read once, from the DAT's text
+    // and not from the name just written, as loading words that were stored a
+    // moment ago byte by byte stalls the processor.
+    const bool forbidden = CopyAndFold(head, name, folded) | CopyAndFold(tail, name + head.size(), folded + head.size());
+    const std::size_t size = head.size() + tail.size();
+    const char first = size > 0 ? (!head.empty() ? head.front() : tail.front()) : '\0';
+    if (first >= 'a' && first <= 'z')
+        name[0] = static_cast<char>(first - 'a' + 'A');
     // "=" ends the name part of an INI line; control characters include CR and LF,
     // which split the line, and 0x1A, which ends the file for the reader.
-    if (HoldsForbiddenByte(head) || HoldsForbiddenByte(tail))
+    if (forbidden)
         return SkipReason::ForbiddenCharacter;
-    const char first = !head.empty() ? head.front() : !tail.empty() ? tail.front() : '\0';
     const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     if (!(letter || (first >= '0' && first <= '9')))
         return SkipReason::BadFirstCharacter;

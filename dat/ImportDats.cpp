@@ -126,17 +126,13 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
         // grouping leaves out, as the two steps follow each other.
         std::vector<Skipped> unwritable;
         games.reserve(games.size() + input.bytes.size() / TYPICAL_DAT_BYTES_PER_GAME);
-        const std::size_t first_of_dat = games.size();
         DiskSetGrouper grouper([&](const DiskSet& set) {
             // The name and its folded form side by side; a name that is left out
             // leaves its room unused, which costs less than copying every name twice.
-            // Checks and folding read the set's texts, not the name just written
-            // (see NameProblem()).
             const std::size_t size = set.head.size() + set.tail.size();
             char* const room = store.Allocate(size * 2);
-            WriteDatabaseName(set.head, set.tail, room);
             const std::string_view name(room, size);
-            if (const auto problem = NameProblem(set.head, set.tail)) {
+            if (const auto problem = WriteDatabaseName(set.head, set.tail, room, room + size)) {
                 unwritable.push_back({ std::string(name), *problem });
                 return;
             }
@@ -144,11 +140,10 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
                 unwritable.push_back({ std::string(name), SkipReason::SameCrcTwice });
                 return;
             }
-            text::LowerAsciiInto(set.head, room + size);
-            text::LowerAsciiInto(set.tail, room + size + set.head.size());
             Game game(name, std::string_view(room + size, size));
             game.crcs = set.crcs;
-            std::copy_n(dat_config.begin(), game.config.size(), game.config.begin());
+            const std::string_view config = set.aga ? std::string_view(AGA_CONFIG) : dat_config;
+            std::copy_n(config.begin(), game.config.size(), game.config.begin());
             games.push_back(game);
         });
         // Each game is grouped and stored while its texts are in the processor's cache.
@@ -157,10 +152,6 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
             grouper.Add(game);
         });
         grouper.Finish();
-        for (std::size_t game = first_of_dat; game < games.size(); ++game) {
-            if (FlagsAga(games[game].Name()))
-                std::copy_n(AGA_CONFIG, games[game].config.size(), games[game].config.begin());
-        }
         const auto append = [](std::vector<Skipped>& to, const std::vector<Skipped>& from) {
             to.insert(to.end(), from.begin(), from.end());
         };

@@ -1,7 +1,7 @@
 #include "dat/NameCollisions.h"
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -9,6 +9,32 @@ namespace dat {
 namespace {
 
 constexpr std::uint32_t NONE = UINT32_MAX;
+
+/// A hash of `text`, eight bytes at a time: each word is mixed in through a full
+/// 64 × 64-bit product whose halves are folded together, so every bit of the word
+/// reaches every bit of the hash. Not fixed between builds; only this table uses it.
+std::uint64_t HashOf(std::string_view text)
+{
+    constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(hash ^ word) * MULTIPLIER;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    };
+    std::uint64_t hash = text.size();
+    std::uint64_t word = 0;
+    if (text.size() < 8) {
+        for (const char c : text)
+            word = word << 8 | static_cast<unsigned char>(c);
+        return mix(hash, word);
+    }
+    for (std::size_t at = 0; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        hash = mix(hash, word);
+    }
+    // The last eight bytes, some of them mixed in already.
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    return mix(hash, word);
+}
 
 /// One side of a meeting: a game and which of its keys met, its name ('\0') or a disk digit.
 struct KeyOf {
@@ -29,7 +55,7 @@ public:
         slots_.assign(slots, Slot {});
         std::vector<std::uint32_t> last_same(games.size(), NONE);
         for (std::uint32_t game = 0; game < games.size(); ++game) {
-            const std::size_t hash = std::hash<std::string_view>()(games[game].Folded());
+            const std::size_t hash = HashOf(games[game].Folded());
             Slot& slot = slots_[SlotOf(games[game].Folded(), hash)];
             if (slot.first == NONE) {
                 slot = { static_cast<std::uint32_t>(hash), game };
@@ -46,7 +72,7 @@ public:
     /// The first game of the folded name `folded`; NONE when no game has it.
     std::uint32_t First(std::string_view folded) const
     {
-        return slots_[SlotOf(folded, std::hash<std::string_view>()(folded))].first;
+        return slots_[SlotOf(folded, HashOf(folded))].first;
     }
 
     /// The game after `game` with the same folded name; NONE after the last.

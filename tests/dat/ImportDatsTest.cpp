@@ -4,6 +4,7 @@
 #include "dat/GameNames.h"
 #include "dat/PictureIds.h"
 #include "tests/dat/DatXml.h"
+#include "text/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -157,18 +158,28 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
     }
 }
 
-// The forbidden bytes are found eight at a time: each must be found wherever it
-// stands, in a word or in the bytes behind the last one, and no other byte may be.
-TEST(ImportDatsTest, FindsEveryForbiddenByteWhereverItStands)
+// A name is written, folded and checked eight bytes at a time, in two parts: each
+// byte must come out right and each forbidden one be found, wherever it stands in
+// a word or in the bytes behind the last one, and no other byte may be.
+TEST(ImportDatsTest, WritesFoldsAndChecksEveryByteWhereverItStands)
 {
     for (const std::size_t size : { 2u, 8u, 9u, 16u, 21u }) {
-        for (std::size_t at = 1; at + 1 < size; ++at) {
-            for (int byte = 0; byte < 256; ++byte) {
-                std::string name(size, 'N');
-                name[at] = static_cast<char>(byte);
-                const bool forbidden = byte < 0x20 || byte == '=' || byte == 0x7F;
-                ASSERT_EQ(dat::NameProblem(name) == SkipReason::ForbiddenCharacter, forbidden)
-                    << "size " << size << ", byte " << byte << " at " << at;
+        for (const std::size_t head_size : { size, size / 2 }) {
+            for (std::size_t at = 1; at + 1 < size; ++at) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    std::string text(size, 'N');
+                    text[at] = static_cast<char>(byte);
+                    std::string name(size, '?');
+                    std::string folded(size, '?');
+                    const auto problem = dat::WriteDatabaseName(std::string_view(text).substr(0, head_size),
+                        std::string_view(text).substr(head_size), name.data(), folded.data());
+                    const bool forbidden = byte < 0x20 || byte == '=' || byte == 0x7F;
+                    ASSERT_EQ(problem == SkipReason::ForbiddenCharacter, forbidden)
+                        << "size " << size << ", byte " << byte << " at " << at << ", head " << head_size;
+                    ASSERT_EQ(name, text);
+                    std::transform(text.begin(), text.end(), text.begin(), text::LowerAscii);
+                    ASSERT_EQ(folded, text) << "size " << size << ", byte " << byte << " at " << at;
+                }
             }
         }
     }
