@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -45,8 +46,13 @@ void SortByFoldedName(std::vector<const Game*>& games)
         std::uint64_t next;
         const Game* game;
     };
+    // Bytes `from` .. `from` + 7 as a number that orders as they do, padded with zeros.
     const auto pack = [](std::string_view folded, std::size_t from) {
         std::uint64_t packed = 0;
+        if (folded.size() >= from + 8) {
+            std::memcpy(&packed, folded.data() + from, 8);
+            return std::endian::native == std::endian::little ? __builtin_bswap64(packed) : packed;
+        }
         for (std::size_t i = from; i < from + 8; ++i)
             packed = (packed << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
         return packed;
@@ -140,11 +146,12 @@ void AddDatGames(const std::vector<DatInput>& dats, const ImportOptions& options
                 unwritable.push_back({ std::string(name), SkipReason::SameCrcTwice });
                 return;
             }
-            Game game(name, std::string_view(room + size, size));
+            // Made in place: a game put together on the stack and copied would be read
+            // back in words right after its fields were stored one by one.
+            Game& game = games.emplace_back(name, std::string_view(room + size, size));
             game.crcs = set.crcs;
             const std::string_view config = set.aga ? std::string_view(AGA_CONFIG) : dat_config;
             std::copy_n(config.begin(), game.config.size(), game.config.begin());
-            games.push_back(game);
         });
         // Each game is grouped and stored while its texts are in the processor's cache.
         file.ForEachGame([&](const DatGame& game) {

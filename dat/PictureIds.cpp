@@ -1,5 +1,8 @@
 #include "dat/PictureIds.h"
 
+#include <bit>
+#include <cstring>
+
 namespace dat {
 namespace {
 
@@ -7,15 +10,24 @@ constexpr std::uint32_t TAIL_VALUES = 36 * 36 * 36 * 36;
 constexpr std::uint32_t ID_VALUES = 26 * TAIL_VALUES;
 constexpr char DIGITS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
+/// The place of byte `index` of a number's memory in the number.
+constexpr int ByteShift(std::size_t index)
+{
+    return 8 * static_cast<int>(std::endian::native == std::endian::little ? index : 7 - index);
+}
+
 PictureIds::Id IdText(std::uint32_t value)
 {
-    PictureIds::Id id;
-    id[0] = static_cast<char>('A' + value / TAIL_VALUES);
+    // Put together in a number and stored at once: five bytes stored one by one and
+    // read back as one word, as the id is returned, would stall the processor.
     std::uint32_t tail = value % TAIL_VALUES;
+    std::uint64_t text = static_cast<std::uint64_t>('A' + value / TAIL_VALUES) << ByteShift(0);
     for (std::size_t i = PICTURE_ID_LENGTH - 1; i >= 1; --i) {
-        id[i] = DIGITS[tail % 36];
+        text |= static_cast<std::uint64_t>(static_cast<unsigned char>(DIGITS[tail % 36])) << ByteShift(i);
         tail /= 36;
     }
+    PictureIds::Id id;
+    std::memcpy(id.data(), &text, PICTURE_ID_LENGTH);
     return id;
 }
 
