@@ -161,12 +161,12 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
     }
 }
 
-// A name is written, folded and checked eight bytes at a time, in two parts: each
+// A name is written, folded and checked 16 or 8 bytes at a time, in two parts: each
 // byte must come out right and each forbidden one be found, wherever it stands in
 // a word or in the bytes behind the last one, and no other byte may be.
 TEST(ImportDatsTest, WritesFoldsAndChecksEveryByteWhereverItStands)
 {
-    for (const std::size_t size : { 2u, 8u, 9u, 16u, 21u }) {
+    for (const std::size_t size : { 2u, 8u, 9u, 16u, 21u, 40u }) {
         for (const std::size_t head_size : { size, size / 2 }) {
             for (std::size_t at = 1; at + 1 < size; ++at) {
                 for (int byte = 0; byte < 256; ++byte) {
