@@ -15,10 +15,10 @@ bool DiskCrcs::HoldsOneTwice() const
     return false;
 }
 
-std::optional<std::uint32_t> ParseCrc(std::string_view text)
+std::optional<std::uint32_t> ParseCrc(const char* text)
 {
-    // A table and no branches per digit: CRC digits are random, so a branch on
-    // "digit or letter" would be mispredicted half the time.
+    // A table: CRC digits are random, so a branch on "digit or letter" would be
+    // mispredicted half the time, while the one on "no digit" is almost never taken.
     static constexpr std::uint8_t NOT_HEX = 0xFF;
     static constexpr auto VALUE = [] {
         std::array<std::uint8_t, 256> value {};
@@ -31,16 +31,15 @@ std::optional<std::uint32_t> ParseCrc(std::string_view text)
         }
         return value;
     }();
-    if (text.size() != 8)
-        return std::nullopt;
     std::uint32_t crc = 0;
-    std::uint8_t seen = 0;
-    for (const char c : text) {
-        const std::uint8_t digit = VALUE[static_cast<unsigned char>(c)];
-        seen |= digit;
-        crc = crc << 4 | (digit & 0xFu);
+    for (int i = 0; i < 8; ++i) {
+        // NUL is no digit, so a shorter text stops here.
+        const std::uint8_t digit = VALUE[static_cast<unsigned char>(text[i])];
+        if (digit == NOT_HEX)
+            return std::nullopt;
+        crc = crc << 4 | digit;
     }
-    if (seen == NOT_HEX || (seen & 0xF0) != 0)
+    if (text[8] != '\0')
         return std::nullopt;
     return crc;
 }
