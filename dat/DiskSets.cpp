@@ -1,6 +1,7 @@
 #include "dat/DiskSets.h"
 
 #include "dat/ConfigNumbers.h"
+#include "dat/OrderedWord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +79,8 @@ NameFlags ReadNameFlags(std::string_view name)
 
 bool DiskSetGrouper::TitleDisk::operator<(const TitleDisk& other) const
 {
+    if (prefix_start != other.prefix_start)
+        return prefix_start < other.prefix_start;
     return std::tie(prefix, disks, suffix, disk) < std::tie(other.prefix, other.disks, other.suffix, other.disk);
 }
 
@@ -130,7 +133,7 @@ void DiskSetGrouper::Add(const DatGame& game)
     char* const texts = title_texts_.Allocate(prefix.size() + suffix.size());
     std::copy(prefix.begin(), prefix.end(), texts);
     std::copy(suffix.begin(), suffix.end(), texts + prefix.size());
-    title_disks_.push_back({ std::string_view(texts, prefix.size()), part->disks,
+    title_disks_.push_back({ OrderedWord(prefix, 0), std::string_view(texts, prefix.size()), part->disks,
         std::string_view(texts + prefix.size(), suffix.size()), part->disk, crc });
 }
 

@@ -68,6 +68,7 @@ private:
     /// behind the part, its number and its CRC. Sorted, the disks of one title stand
     /// together, grouped by the text behind and ordered by number within a group.
     struct TitleDisk {
+        std::uint64_t prefix_start; ///< OrderedWord(prefix, 0), which settles most comparisons
         std::string_view prefix;
         int disks;
         std::string_view suffix;

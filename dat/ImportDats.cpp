@@ -5,6 +5,7 @@
 #include "dat/Game.h"
 #include "dat/GameNames.h"
 #include "dat/NameCollisions.h"
+#include "dat/OrderedWord.h"
 #include "dat/PictureIds.h"
 #include "dat/DatFile.h"
 #include "dat/TextBlocks.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -46,17 +46,6 @@ void SortByFoldedName(std::vector<const Game*>& games)
         std::uint64_t next;
         const Game* game;
     };
-    // Bytes `from` .. `from` + 7 as a number that orders as they do, padded with zeros.
-    const auto pack = [](std::string_view folded, std::size_t from) {
-        std::uint64_t packed = 0;
-        if (folded.size() >= from + 8) {
-            std::memcpy(&packed, folded.data() + from, 8);
-            return std::endian::native == std::endian::little ? __builtin_bswap64(packed) : packed;
-        }
-        for (std::size_t i = from; i < from + 8; ++i)
-            packed = (packed << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
-        return packed;
-    };
     const auto less = [](const Order& a, const Order& b) {
         if (a.head != b.head)
             return a.head < b.head;
@@ -70,7 +59,7 @@ void SortByFoldedName(std::vector<const Game*>& games)
     std::vector<Order> order;
     order.reserve(games.size());
     for (const Game* game : games)
-        order.push_back({ pack(game->Folded(), 0), pack(game->Folded(), 8), game });
+        order.push_back({ OrderedWord(game->Folded(), 0), OrderedWord(game->Folded(), 8), game });
 
     // A DAT lists its games in order, and the sets of several disks follow in an
     // order of their own: merging a few ordered runs takes a comparison or two per
