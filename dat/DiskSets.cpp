@@ -4,9 +4,14 @@
 #include "dat/OrderedWord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dat {
 namespace {
@@ -66,14 +71,27 @@ template <typename Iterator> bool HoldsEachDiskOnce(Iterator first, Iterator las
 NameFlags ReadNameFlags(std::string_view name)
 {
     NameFlags flags;
-    for (std::size_t open = name.find('('); open != std::string_view::npos; open = name.find('(', open + 1)) {
+    const auto read_flag_at = [&](std::size_t open) {
         // The letter behind "(" tells which flag may stand here.
         const char letter = open + 1 < name.size() ? name[open + 1] : '\0';
         if (letter == 'A')
             flags.aga = flags.aga || StartsWithAgaFlag(name.substr(open));
         else if (letter == 'D' && !flags.disk_part)
             flags.disk_part = DiskPartAt(name, open);
+    };
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each "(" a bit of a mask: a name holds a few among
+    // some fifty bytes, and a call of memchr() for each costs more than the search.
+    for (; at + 16 <= name.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+        auto opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
+        for (; opens != 0; opens &= opens - 1)
+            read_flag_at(at + static_cast<std::size_t>(std::countr_zero(opens)));
     }
+#endif
+    for (at = name.find('(', at); at != std::string_view::npos; at = name.find('(', at + 1))
+        read_flag_at(at);
     return flags;
 }
 
