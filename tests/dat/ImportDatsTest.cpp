@@ -1,6 +1,7 @@
 #include "dat/ImportDats.h"
 
 #include "dat/DatFile.h"
+#include "dat/DiskSets.h"
 #include "dat/GameNames.h"
 #include "dat/PictureIds.h"
 #include "tests/dat/DatXml.h"
@@ -185,6 +186,25 @@ TEST(ImportDatsTest, WritesFoldsAndChecksEveryByteWhereverItStands)
                 }
             }
         }
+    }
+}
+
+// The parentheses of a name are found sixteen bytes at a time: a flag must be read
+// wherever it stands, across the sixteen-byte steps and in the bytes behind them.
+TEST(ImportDatsTest, ReadsNameFlagsWhereverTheyStand)
+{
+    for (std::size_t size = 1; size < 40; ++size) {
+        const std::string title(size, 'T');
+        const dat::NameFlags flags = dat::ReadNameFlags(title + " (1990)(Disk 2 of 3)(AGA)[a]");
+        ASSERT_TRUE(flags.disk_part) << "title of " << size;
+        EXPECT_EQ(flags.disk_part->start, size + 7);
+        EXPECT_EQ(flags.disk_part->end, size + 20);
+        EXPECT_EQ(std::pair(flags.disk_part->disk, flags.disk_part->disks), std::pair(2, 3));
+        EXPECT_TRUE(flags.aga) << "title of " << size;
+
+        const dat::NameFlags none = dat::ReadNameFlags(title + " (AGAS)(Disk 2 of x)(Disk)(A1200");
+        EXPECT_FALSE(none.disk_part) << "title of " << size;
+        EXPECT_FALSE(none.aga) << "title of " << size;
     }
 }
 
