@@ -108,13 +108,35 @@ private:
     std::vector<std::uint32_t> shared_;
 };
 
+/// A disk key of a game that is also the name of a game.
+struct NamedDiskKey {
+    KeyOf key;
+    std::uint32_t first_named; ///< the first game of that name
+};
+
+/// The disk keys that games have as names, each looked up once. Only games of
+/// several disks have disk keys.
+std::vector<NamedDiskKey> NamedDiskKeys(const std::vector<Game>& games, const NameTable& names)
+{
+    std::vector<NamedDiskKey> named;
+    std::string disk_key;
+    for (std::uint32_t game = 0; game < games.size(); ++game) {
+        for (int disk = 1; games[game].crcs.count > 1 && disk <= games[game].crcs.count; ++disk) {
+            const char digit = static_cast<char>('0' + disk);
+            disk_key.assign(games[game].Folded()).push_back(digit);
+            if (const std::uint32_t first = names.First(disk_key); first != NONE)
+                named.push_back({ KeyOf { game, digit }, first });
+        }
+    }
+    return named;
+}
+
 /// Calls `visit(first, second)` for every two keys of the same text, the first of
 /// the earlier game when both are names. Two disk keys of the same text belong to
 /// games of the same name, whose names meet already, so only names meet names and
 /// disk keys meet names.
 template <typename Visit>
-void ForEachMeeting(const std::vector<Game>& games, const NameTable& names,
-    const std::vector<std::uint32_t>& multi_disk_games, const Visit& visit)
+void ForEachMeeting(const NameTable& names, const std::vector<NamedDiskKey>& named_disk_keys, const Visit& visit)
 {
     for (const std::uint32_t first : names.Shared()) {
         for (std::uint32_t a = first; a != NONE; a = names.Next(a)) {
@@ -122,14 +144,9 @@ void ForEachMeeting(const std::vector<Game>& games, const NameTable& names,
                 visit(KeyOf { a, '\0' }, KeyOf { b, '\0' });
         }
     }
-    std::string disk_key;
-    for (const std::uint32_t game : multi_disk_games) {
-        for (int disk = 1; disk <= games[game].crcs.count; ++disk) {
-            const char digit = static_cast<char>('0' + disk);
-            disk_key.assign(games[game].Folded()).push_back(digit);
-            for (std::uint32_t other = names.First(disk_key); other != NONE; other = names.Next(other))
-                visit(KeyOf { game, digit }, KeyOf { other, '\0' });
-        }
+    for (const NamedDiskKey& named : named_disk_keys) {
+        for (std::uint32_t other = named.first_named; other != NONE; other = names.Next(other))
+            visit(named.key, KeyOf { other, '\0' });
     }
 }
 
@@ -138,12 +155,8 @@ void ForEachMeeting(const std::vector<Game>& games, const NameTable& names,
 void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
 {
     const NameTable names(games);
-    std::vector<std::uint32_t> multi_disk_games;
-    for (std::uint32_t game = 0; game < games.size(); ++game) {
-        if (games[game].crcs.count > 1)
-            multi_disk_games.push_back(game);
-    }
-    const auto meetings = [&](const auto& visit) { ForEachMeeting(games, names, multi_disk_games, visit); };
+    const std::vector<NamedDiskKey> named_disk_keys = NamedDiskKeys(games, names);
+    const auto meetings = [&](const auto& visit) { ForEachMeeting(names, named_disk_keys, visit); };
     meetings([&](const KeyOf& first, const KeyOf& second) {
         const Game& earlier = games[first.game];
         Game& later = games[second.game];
