@@ -209,8 +209,12 @@ ImportResult ImportDats(
     picture_ids.Reserve(existing_lines.size() + written.size());
     std::vector<NewGame> new_games;
     new_games.reserve(written.size());
+    std::vector<std::uint32_t> drawn;
+    drawn.reserve(written.size());
     for (const Game* game : written)
-        new_games.push_back({ game->Name(), GameEntry(*game, picture_ids.Give(game->crcs), store) });
+        drawn.push_back(PictureIds::Draw(game->crcs));
+    for (std::size_t i = 0; i < written.size(); ++i)
+        new_games.push_back({ written[i]->Name(), GameEntry(*written[i], picture_ids.Give(drawn[i]), store) });
     result.database = DatabaseText(existing, new_games);
     return result;
 }

@@ -84,9 +84,14 @@ void PictureIds::Take(std::string_view id)
         Insert(*value);
 }
 
-PictureIds::Id PictureIds::Give(const DiskCrcs& crcs)
+std::uint32_t PictureIds::Draw(const DiskCrcs& crcs)
 {
-    std::uint32_t value = static_cast<std::uint32_t>(HashOf(crcs) % ID_VALUES);
+    return static_cast<std::uint32_t>(HashOf(crcs) % ID_VALUES);
+}
+
+PictureIds::Id PictureIds::Give(std::uint32_t drawn)
+{
+    std::uint32_t value = drawn % ID_VALUES;
     while (!Insert(value))
         value = (value + 1) % ID_VALUES;
     return IdText(value);

@@ -29,7 +29,15 @@ public:
 
     /// The id for a new game of the disks `crcs`, taken at once: the one its CRCs
     /// draw, or when that is taken, the next free one.
-    Id Give(const DiskCrcs& crcs);
+    Id Give(const DiskCrcs& crcs) { return Give(Draw(crcs)); }
+
+    /// What the disks `crcs` draw, fixed by their CRCs alone. Drawing for many games
+    /// in a loop of its own, then giving, lets the processor draw for several games
+    /// at once instead of waiting for each id.
+    static std::uint32_t Draw(const DiskCrcs& crcs);
+
+    /// The id `drawn` names (Draw()), or when that is taken, the next free one; taken at once.
+    Id Give(std::uint32_t drawn);
 
 private:
     /// Whether `value` was free; takes it.
