@@ -81,13 +81,18 @@ NameFlags ReadNameFlags(std::string_view name)
     };
     std::size_t at = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time, each "(" a bit of a mask: a name holds a few among
-    // some fifty bytes, and a call of memchr() for each costs more than the search.
-    for (; at + 16 <= name.size(); at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-        auto opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
-        for (; opens != 0; opens &= opens - 1)
-            read_flag_at(at + static_cast<std::size_t>(std::countr_zero(opens)));
+    // Sixteen bytes at a time, each "(" followed by "A" or "D" a bit of a mask: a
+    // name holds a few "(" among some fifty bytes, seldom one of these, and a call of
+    // memchr() for each "(" costs more than the search.
+    const auto load
+        = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + from)); };
+    const auto equal = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; at + 17 <= name.size(); at += 16) {
+        const __m128i here = load(at);
+        const __m128i next = load(at + 1);
+        const __m128i starts = _mm_and_si128(equal(here, '('), _mm_or_si128(equal(next, 'A'), equal(next, 'D')));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1)
+            read_flag_at(at + static_cast<std::size_t>(std::countr_zero(mask)));
     }
 #endif
     for (at = name.find('(', at); at != std::string_view::npos; at = name.find('(', at + 1))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dat/DiskCrcs.h"
 #include "dat/DatFile.h"
+#include "dat/DiskCrcs.h"
 #include "dat/SkipReason.h"
 #include "dat/TextBlocks.h"
 

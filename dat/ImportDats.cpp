@@ -1,5 +1,6 @@
 #include "dat/ImportDats.h"
 
+#include "dat/DatFile.h"
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
 #include "dat/Game.h"
@@ -7,7 +8,6 @@
 #include "dat/NameCollisions.h"
 #include "dat/OrderedWord.h"
 #include "dat/PictureIds.h"
-#include "dat/DatFile.h"
 #include "dat/TextBlocks.h"
 #include "data/GameEntry.h"
 #include "text/AsciiText.h"

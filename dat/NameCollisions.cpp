@@ -70,10 +70,7 @@ public:
     }
 
     /// The first game of the folded name `folded`; NONE when no game has it.
-    std::uint32_t First(std::string_view folded) const
-    {
-        return slots_[SlotOf(folded, HashOf(folded))].first;
-    }
+    std::uint32_t First(std::string_view folded) const { return slots_[SlotOf(folded, HashOf(folded))].first; }
 
     /// The game after `game` with the same folded name; NONE after the last.
     std::uint32_t Next(std::uint32_t game) const { return next_same_[game]; }
