@@ -209,6 +209,7 @@ ImportResult ImportDats(
     picture_ids.Reserve(existing_lines.size() + written.size());
     std::vector<NewGame> new_games;
     new_games.reserve(written.size());
+    // All ids are drawn before any is given (PictureIds::Draw()).
     std::vector<std::uint32_t> drawn;
     drawn.reserve(written.size());
     for (const Game* game : written)
