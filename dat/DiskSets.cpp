@@ -79,23 +79,33 @@ NameFlags ReadNameFlags(std::string_view name)
         else if (letter == 'D' && !flags.disk_part)
             flags.disk_part = DiskPartAt(name, open);
     };
-    std::size_t at = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time, each "(" followed by "A" or "D" a bit of a mask: a
     // name holds a few "(" among some fifty bytes, seldom one of these, and a call of
-    // memchr() for each "(" costs more than the search.
-    const auto load
-        = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + from)); };
-    const auto equal = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    for (; at + 17 <= name.size(); at += 16) {
-        const __m128i here = load(at);
-        const __m128i next = load(at + 1);
-        const __m128i starts = _mm_and_si128(equal(here, '('), _mm_or_si128(equal(next, 'A'), equal(next, 'D')));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)); mask != 0; mask &= mask - 1)
-            read_flag_at(at + static_cast<std::size_t>(std::countr_zero(mask)));
+    // memchr() for each "(" costs more than the search. A "(" in the last byte opens
+    // no flag, so the bytes before it are enough.
+    if (name.size() > 16) {
+        const auto load
+            = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + from)); };
+        const auto equal = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const auto read_flags_from = [&](std::size_t from, unsigned skipped) {
+            const __m128i here = load(from);
+            const __m128i next = load(from + 1);
+            const __m128i starts = _mm_and_si128(equal(here, '('), _mm_or_si128(equal(next, 'A'), equal(next, 'D')));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(starts)) >> skipped << skipped;
+            for (; mask != 0; mask &= mask - 1)
+                read_flag_at(from + static_cast<std::size_t>(std::countr_zero(mask)));
+        };
+        std::size_t at = 0;
+        for (; at + 17 <= name.size(); at += 16)
+            read_flags_from(at, 0);
+        // The sixteen bytes before the last, without those read already.
+        const std::size_t last = name.size() - 17;
+        read_flags_from(last, static_cast<unsigned>(at - last));
+        return flags;
     }
 #endif
-    for (at = name.find('(', at); at != std::string_view::npos; at = name.find('(', at + 1))
+    for (std::size_t at = name.find('('); at != std::string_view::npos; at = name.find('(', at + 1))
         read_flag_at(at);
     return flags;
 }

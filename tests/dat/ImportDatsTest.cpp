@@ -193,7 +193,7 @@ TEST(ImportDatsTest, WritesFoldsAndChecksEveryByteWhereverItStands)
 // wherever it stands, across the sixteen-byte steps and in the bytes behind them.
 TEST(ImportDatsTest, ReadsNameFlagsWhereverTheyStand)
 {
-    for (std::size_t size = 1; size < 40; ++size) {
+    for (std::size_t size = 0; size < 40; ++size) {
         const std::string title(size, 'T');
         const dat::NameFlags flags = dat::ReadNameFlags(title + " (1990)(Disk 2 of 3)(AGA)[a]");
         ASSERT_TRUE(flags.disk_part) << "title of " << size;
@@ -202,7 +202,12 @@ TEST(ImportDatsTest, ReadsNameFlagsWhereverTheyStand)
         EXPECT_EQ(std::pair(flags.disk_part->disk, flags.disk_part->disks), std::pair(2, 3));
         EXPECT_TRUE(flags.aga) << "title of " << size;
 
-        const dat::NameFlags none = dat::ReadNameFlags(title + " (AGAS)(Disk 2 of x)(Disk)(A1200");
+        const dat::NameFlags at_end = dat::ReadNameFlags(title + "(AGA)(Disk 1 of 2)");
+        ASSERT_TRUE(at_end.disk_part) << "title of " << size;
+        EXPECT_EQ(at_end.disk_part->end, size + 18);
+        EXPECT_TRUE(at_end.aga) << "title of " << size;
+
+        const dat::NameFlags none = dat::ReadNameFlags(title + " (AGAS)(Disk 2 of x)(Disk)(A1200(");
         EXPECT_FALSE(none.disk_part) << "title of " << size;
         EXPECT_FALSE(none.aga) << "title of " << size;
     }
