@@ -54,7 +54,7 @@ bool CopyAndFold(std::string_view part, char* name, char* folded)
     }
     std::uint64_t word;
     if (part.size() < 8) {
-        // Padded with blanks, which are allowed and fold to themselves.
+        // Checked padded with blanks, which are allowed.
         word = ' ' * ONES;
         if (!part.empty())
             std::memcpy(&word, part.data(), part.size());

@@ -118,7 +118,8 @@ std::vector<NamedDiskKey> NamedDiskKeys(const std::vector<Game>& games, const Na
     std::vector<NamedDiskKey> named;
     std::string disk_key;
     for (std::uint32_t game = 0; game < games.size(); ++game) {
-        for (int disk = 1; games[game].crcs.count > 1 && disk <= games[game].crcs.count; ++disk) {
+        const int disks = games[game].crcs.count;
+        for (int disk = 1; disks > 1 && disk <= disks; ++disk) {
             const char digit = static_cast<char>('0' + disk);
             disk_key.assign(games[game].Folded()).push_back(digit);
             if (const std::uint32_t first = names.First(disk_key); first != NONE)
