@@ -3,8 +3,8 @@
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "form/RequireOpenStores.h"
+#include "scanner/CollectionCommit.h"
 #include "scanner/IdentifyDisks.h"
-#include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
 #include "text/AsciiText.h"
 
@@ -111,7 +111,24 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     bool finished = false;
     {
         CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings.use_cache_file);
-        finished = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
+        CollectionCommit commit(*state.collection, *form.services.clock);
+        try {
+            finished = IdentifyDisks(form, root, commit.Recorder(), { settings.overlapped, cache.Get() });
+        } catch (...) {
+            // The scan's own error is the one shown. The disks recorded before it are
+            // saved as far as possible; a save that fails here leaves the file as it
+            // was and the store changed, so the window's close tries it again.
+            if (!state.closed) {
+                try {
+                    commit.Finish();
+                } catch (const std::exception&) {
+                }
+            }
+            throw;
+        }
+        // A window closed meanwhile released the store, saving it.
+        if (!state.closed)
+            commit.Finish();
     }
     if (!finished)
         return;
