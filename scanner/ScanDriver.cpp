@@ -69,6 +69,17 @@ private:
     std::optional<ScanCache> m_cache;
 };
 
+/// Whether the game database holds a game in one of the 27 letter sections:
+/// without one a scan could recognise nothing and would only empty the collection.
+bool HoldsGames(const data::IniStore& game_db)
+{
+    for (const char* section : catalogue::PREPARE_ORDER) {
+        if (!game_db.ListKeys(section).empty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Button1Click(catalogue::Form& form, const ScanSettings& settings)
@@ -79,6 +90,13 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     catalogue::RequireOpenStores(form);
     // The window refuses to close while the scan runs.
     platform::Dialogs& dialogs = *form.services.dialogs;
+    if (!HoldsGames(*state.game_db)) {
+        dialogs.ShowMessage("The game database \"" + state.game_db->Path()
+            + "\" is missing or holds no game, so a scan could recognise no disk. Build one from the TOSEC DAT files "
+              "of your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then restart "
+              "the program. Scan abortet");
+        return;
+    }
 
     form.controls.gauge4->SetProgress(0);
     const std::optional<std::string> folder = dialogs.ChooseFolder("choose a Directory !");
