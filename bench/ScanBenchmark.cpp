@@ -8,6 +8,7 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
+#include "platform/linux/SteadyClock.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -155,6 +156,8 @@ public:
         m_test.OpenStores();
         m_test.form.state.game_db->ListAllLines(m_test.form.state.boxcrc);
         m_test.form.services.zip = &m_reader;
+        // The collection is saved by the real clock, as in the window.
+        m_test.form.services.clock = &m_clock;
     }
 
     std::size_t DatabaseLines() const { return m_test.form.state.boxcrc.size(); }
@@ -302,6 +305,7 @@ private:
     std::string m_app;
     testing_support::TestForm m_test;
     platform::linux_desktop::LibzipReader m_reader;
+    platform::linux_desktop::SteadyClock m_clock;
 };
 
 void PrintRow(const char* what, double seconds)
@@ -348,7 +352,7 @@ int main(int argc, char** argv)
             rescan.push_back(Seconds([&] { bench.IdentifyWithCacheFile(); }));
             const std::uint64_t before = BytesWritten();
             whole.push_back(Seconds([&] { bench.ScanWhole(); }));
-            written = BytesWritten() - before;
+            written = std::max<std::uint64_t>(written, BytesWritten() - before);
             whole_part.push_back(Seconds([&] { bench.ScanWhole("/part0"); }));
             ::unlink(bench.ScanCachePath().c_str());
             first_whole.push_back(Seconds([&] { bench.ScanWhole("", true); }));
