@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 
 namespace dat {
 
@@ -19,8 +18,10 @@ std::optional<std::uint32_t> ParseCrcText(std::string_view text)
 
 std::string CrcText(std::uint32_t crc)
 {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(crc));
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, crc >>= 4)
+        *digit = DIGITS[crc & 0xF];
     return text;
 }
 
