@@ -96,7 +96,7 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
         { "flagged copies beside a clean set",
             { { "Run (Disk 1 of 2)", "00000001" }, { "Run (Disk 2 of 2)", "00000002" },
                 { "Run (Disk 1 of 2)[a]", "00000003" }, { "Run (Disk 2 of 2)[b]", "00000004" } },
-            { "Run=000000010502000000020502" }, { Game("Run", SkipReason::SameDiskTwice) } },
+            { "Run=000000010502000000020502" }, {} },
         { "a disk number beyond the count", { { "Odd (Disk 3 of 2)", "00000001" } }, {},
             { Game("Odd", SkipReason::DiskNumberOutOfRange) } },
         { "two disks with the same CRC", { { "Twin (Disk 1 of 2)", "00000001" }, { "Twin (Disk 2 of 2)", "00000001" } },
