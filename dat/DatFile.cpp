@@ -1,10 +1,10 @@
 #include "dat/DatFile.h"
 
-#include "dat/DiskCrcs.h"
+#include "dat/CrcText.h"
+#include "dat/PrintableText.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
-#include <vector>
 
 namespace dat {
 namespace {
@@ -16,15 +16,19 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
     return 1 + std::count(bytes.begin(), end, '\n');
 }
 
-/// Whether the element or attribute name `name` is `expected`. Compares in line: a
-/// DAT has thousands of elements, each asked for its name several times.
-template <std::size_t N> bool IsNamed(const char* name, const char (&expected)[N])
+/// Whether the undecoded XML text `raw` holds a character reference to NUL, such
+/// as "&#0;" or "&#x00;".
+bool RefersToNul(std::string_view raw)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (name[i] != expected[i])
-            return false;
+    for (std::size_t at = raw.find("&#"); at != std::string_view::npos; at = raw.find("&#", at + 2)) {
+        std::size_t digit = at + 2;
+        if (digit < raw.size() && raw[digit] == 'x')
+            ++digit;
+        const std::size_t digits_end = raw.find_first_not_of('0', digit);
+        if (digits_end > digit && digits_end < raw.size() && raw[digits_end] == ';')
+            return true;
     }
-    return true;
+    return false;
 }
 
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
@@ -46,6 +50,23 @@ DatFile::DatFile(const std::string& file_name, std::string_view bytes)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
     if (!document_->child("datafile"))
         Fail(file_name, 1, "no <datafile> element: not a Logiqx DAT file");
+    // A reference to NUL would cut a name where it stands; seen only in the text
+    // before its references are decoded. NUL bytes in the file are those of UTF-16
+    // or UTF-32, where the reference's bytes stand apart.
+    if (bytes.find("&#") != std::string_view::npos || bytes.find('\0') != std::string_view::npos)
+        RefuseNulInNames(file_name, bytes);
+}
+
+void DatFile::RefuseNulInNames(const std::string& file_name, std::string_view bytes)
+{
+    pugi::xml_document raw;
+    raw.load_buffer(bytes.data(), bytes.size(), pugi::parse_default & ~pugi::parse_escapes);
+    for (const pugi::xml_node node : raw.child("datafile").children()) {
+        const std::string_view name = node.attribute("name").value();
+        if (RefersToNul(name))
+            Fail(file_name, LineOf(bytes, node.offset_debug()),
+                "the name \"" + PrintableText(name) + "\" holds a NUL character, which no name can hold");
+    }
 }
 
 DatFile::DatFile(DatFile&&) noexcept = default;
@@ -57,27 +78,26 @@ std::string_view DatFile::Name() const
     return document_->child("datafile").child("header").child_value("name");
 }
 
-void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
+std::vector<DatGame> DatFile::Games() const
 {
-    std::vector<DatCrc> roms;
-    for (pugi::xml_node game = document_->child("datafile").first_child(); game; game = game.next_sibling()) {
+    std::vector<DatGame> games;
+    for (const pugi::xml_node node : document_->child("datafile").children()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
-        if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
+        const std::string_view element = node.name();
+        if (element != "game" && element != "machine")
             continue;
-        roms.clear();
-        // pugixml's own lookups by name: one call of the library per step.
-        for (pugi::xml_node rom = game.child("rom"); rom; rom = rom.next_sibling("rom")) {
+        DatGame& game = games.emplace_back();
+        game.name = node.attribute("name").value();
+        for (const pugi::xml_node rom : node.children("rom")) {
             DatCrc crc;
             if (const pugi::xml_attribute text = rom.attribute("crc")) {
-                const std::optional<std::uint32_t> value = ParseCrc(text.value());
+                const std::optional<std::uint32_t> value = ParseCrcText(text.value());
                 crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
-            roms.push_back(crc);
+            game.roms.push_back(crc);
         }
-        // The name comes first in every DAT's games.
-        const pugi::xml_attribute first = game.first_attribute();
-        each({ (first && IsNamed(first.name(), "name") ? first : game.attribute("name")).value(), roms });
     }
+    return games;
 }
 
 } // namespace dat

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -32,8 +31,8 @@ struct DatCrc {
 
 /// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.
 struct DatGame {
-    std::string_view name; ///< lies in the parsed document
-    std::span<const DatCrc> roms; ///< valid during the call that hands the game over
+    std::string name;
+    std::vector<DatCrc> roms;
 };
 
 /// A parsed Logiqx XML DAT file.
@@ -41,7 +40,8 @@ class DatFile {
 public:
     /// Parses `bytes` (UTF-8, UTF-16 or as its declaration says); texts come out in
     /// UTF-8. Throws DatError naming `file_name`, the line and the parser's reason
-    /// when the bytes are not well-formed XML or hold no <datafile>.
+    /// when the bytes are not well-formed XML or hold no <datafile>, or the line
+    /// and the name when a name refers to NUL ("&#0;").
     DatFile(const std::string& file_name, std::string_view bytes);
     DatFile(DatFile&&) noexcept;
     DatFile& operator=(DatFile&&) noexcept;
@@ -50,12 +50,12 @@ public:
     /// The header's <name>; empty when missing.
     std::string_view Name() const;
 
-    /// Hands every game to `each` in file order. Its texts lie in the document and
-    /// stay valid as long as this object. The work for a game is best done in the
-    /// call, while the game's texts are in the processor's cache.
-    void ForEachGame(const std::function<void(const DatGame&)>& each) const;
+    /// Every game in file order.
+    std::vector<DatGame> Games() const;
 
 private:
+    static void RefuseNulInNames(const std::string& file_name, std::string_view bytes);
+
     std::unique_ptr<pugi::xml_document> document_;
 };
 

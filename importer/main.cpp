@@ -1,16 +1,21 @@
 #include "importer/ImportCommand.h"
 #include "platform/linux/PosixFileSystem.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // Temporary files older than this are left by an import that no longer runs.
+    const std::int64_t started_ns
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     // The game database lies beside the program, like the launcher's.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
     const std::string program_dir = error ? std::string("./") : program.parent_path().string() + "/";
     platform::linux_desktop::PosixFileSystem files;
     return importer::RunImportCommand(
-        std::vector<std::string>(argv + 1, argv + argc), program_dir, files, std::cout, std::cerr);
+        std::vector<std::string>(argv + 1, argv + argc), program_dir, files, std::cout, std::cerr, started_ns);
 }
