@@ -124,14 +124,33 @@ write_manifest() {
     mv -fT "$temporary" "$manifest"
 }
 
-hash_of() {
-    sha256sum <"$1" | cut -d ' ' -f 1
+# SHA-256 of files by path, taken in one run of sha256sum for many files at once.
+declare -A sha256=()
+hash_files() {
+    [ $# -ne 0 ] || return 0
+    local line
+    while IFS= read -r line; do
+        sha256["${line#*  }"]="${line%%  *}"
+    done < <(sha256sum -- "$@")
 }
 
-# True when `path` is a regular file that still holds what the install wrote there.
+# Hashes the regular files that the manifest lists, to tell which still hold what
+# the install wrote.
+hash_recorded_files() {
+    local path files=()
+    for path in "${!entry[@]}"; do
+        if [[ "${entry[$path]}" == file\ * ]] && [ -f "$path" ] && [ ! -L "$path" ]; then
+            files+=("$path")
+        fi
+    done
+    hash_files "${files[@]}"
+}
+
+# True when `path` is a regular file that still holds what the install wrote there
+# (after hash_recorded_files).
 unchanged() {
     local kind="${entry[$1]:-}"
-    [[ "$kind" == file\ * ]] && [ -f "$1" ] && [ ! -L "$1" ] && [ "$(hash_of "$1")" = "${kind#file }" ]
+    [[ "$kind" == file\ * ]] && [ -f "$1" ] && [ ! -L "$1" ] && [ "${sha256[$1]:-}" = "${kind#file }" ]
 }
 
 # The path without the program folder in front, for messages.
@@ -150,7 +169,11 @@ describe_kept() {
         fi
         if [ -d "$program_dir/$name" ]; then
             count="$(find "$program_dir/$name" -type f | wc -l)"
-            name="$name/ ($count files)"
+            if [ "$count" = 1 ]; then
+                name="$name/ (1 file)"
+            else
+                name="$name/ ($count files)"
+            fi
         fi
         text="${text:+$text, }$name"
     done
@@ -169,7 +192,7 @@ make_dir() {
     local dir="$1" missing=() i
     while [ ! -d "$dir" ]; do
         missing+=("$dir")
-        dir="$(dirname "$dir")"
+        dir="${dir%/*}"
     done
     for ((i = ${#missing[@]} - 1; i >= 0; i--)); do
         mkdir "${missing[i]}"
@@ -180,16 +203,15 @@ make_dir() {
 declare -A written=()
 
 # Replaces `target` by a copy of `source` (through a temporary file and a rename, so
-# that a running program never sees half a file) and records it.
+# that a running program never sees half a file) and records it with the hash of
+# `source`, which hash_files took.
 put_file() {
     local source="$1" target="$2" mode="$3"
-    make_dir "$(dirname "$target")"
-    local temporary
-    temporary="$(dirname "$target")/.$(basename "$target").install-tmp"
-    cp "$source" "$temporary"
-    chmod "$mode" "$temporary"
+    make_dir "${target%/*}"
+    local temporary="${target%/*}/.${target##*/}.install-tmp"
+    install -m "$mode" -T "$source" "$temporary"
     mv -fT "$temporary" "$target"
-    entry["$target"]="file $(hash_of "$target")"
+    entry["$target"]="file ${sha256[$source]}"
     written["$target"]=1
 }
 
@@ -262,7 +284,7 @@ build() {
     build_dir="$repo/build"
 }
 
-install() {
+install_for_user() {
     if [ -z "$build_dir" ]; then
         build
     fi
@@ -275,6 +297,7 @@ install() {
     refuse_unusable_paths
     refuse_foreign_link
     read_manifest
+    hash_recorded_files
     local updating=0
     [ ! -f "$manifest" ] || updating=1
 
@@ -306,6 +329,12 @@ TryExec=$program_dir/zarvo
 Terminal=false
 StartupWMClass=zarvo
 EOF
+    local staged=() file
+    while IFS= read -r -d '' file; do
+        staged+=("$file")
+    done < <(find "$stage/ZarVO" -type f -print0 | LC_ALL=C sort -z)
+    hash_files "$built/zarvo" "$built/zarvo-dat" "$built/zarvo-uae-bridge" "$repo/desktop/zarvo.svg" \
+        "$stage"/zarvo-*.png "$stage/zarvo.desktop" "${staged[@]}"
 
     # From here on the manifest records what is laid out, also when a step fails.
     make_dir "$program_dir"
@@ -314,15 +343,13 @@ EOF
     for program in zarvo zarvo-dat zarvo-uae-bridge; do
         put_file "$built/$program" "$program_dir/$program" 755
     done
-    local file
-    while IFS= read -r -d '' file; do
-        put_file "$file" "$program_dir/${file#"$stage/ZarVO/"}" 644
-    done < <(find "$stage/ZarVO/demo-disks" -type f -print0)
-    while IFS= read -r -d '' file; do
-        offer_file "$file" "$program_dir/${file#"$stage/ZarVO/"}"
-    done < <(find "$stage/ZarVO/pic" -type f -print0 | LC_ALL=C sort -z)
-    for file in zarvo.dat zarvo.sav kick13.rom kick20.rom kick30.rom; do
-        offer_file "$stage/ZarVO/$file" "$program_dir/$file"
+    # The demo disks are shipped files; the rest of the demo data (database,
+    # collection, pictures) and the Kickstart placeholders become the user's.
+    for file in "${staged[@]}"; do
+        case "${file#"$stage/ZarVO/"}" in
+        demo-disks/*) put_file "$file" "$program_dir/${file#"$stage/ZarVO/"}" 644 ;;
+        *) offer_file "$file" "$program_dir/${file#"$stage/ZarVO/"}" ;;
+        esac
     done
     [ ! -e "$program_dir/zarvo.cache" ] || kept+=(zarvo.cache)
 
@@ -333,15 +360,16 @@ EOF
     put_file "$stage/zarvo.desktop" "$desktop_entry" 644
 
     # Files of an earlier install that this one no longer ships go, unless changed.
-    local path
+    local path stale=()
     for path in "${!entry[@]}"; do
         if [[ "${entry[$path]}" == file\ * ]] && [ -z "${written[$path]:-}" ]; then
             if unchanged "$path"; then
-                rm -f "$path"
+                stale+=("$path")
             fi
             unset 'entry[$path]'
         fi
     done
+    [ ${#stale[@]} -eq 0 ] || rm -f -- "${stale[@]}"
 
     # The bridge registers itself; what the desktop tools create on the way is noted,
     # so that the uninstall can take it away again.
@@ -349,7 +377,7 @@ EOF
     make_dir "$applications"
     make_dir "$data_home/mime/packages"
     make_dir "$config_home"
-    make_dir "$(dirname "$wine_registry")"
+    make_dir "${wine_registry%/*}"
     note_made "$applications/mimeinfo.cache"
     note_made "$config_home/mimeapps.list"
     note_made "$wine_registry"
@@ -377,7 +405,7 @@ $output"
 
     make_dir "$bin_dir"
     ln -sfn "$program_dir/zarvo-dat" "$bin_dir/zarvo-dat"
-    entry["$bin_dir/zarvo-dat"]=link
+    entry["$bin_dir/zarvo-dat"]="link"
 
     if [ "$updating" = 1 ]; then
         echo "Updated ZarVO in $program_dir/"
@@ -416,10 +444,11 @@ holds_only_ours() {
     esac
 }
 
-uninstall() {
+uninstall_for_user() {
     [ -f "$manifest" ] || fail "ZarVO is not installed in $program_dir/ (no install manifest there); nothing was removed."
     read_manifest
-    local path removed=0
+    hash_recorded_files
+    local path removed=()
 
     if [ -n "$handler" ]; then
         if [ -x "$handler" ]; then
@@ -434,8 +463,7 @@ uninstall() {
         case "${entry[$path]}" in
         file\ *)
             if unchanged "$path"; then
-                rm -f "$path"
-                removed=$((removed + 1))
+                removed+=("$path")
             elif [ -e "$path" ] && [[ "$path" != "$program_dir"/* ]]; then
                 changed+=("$path")
             fi
@@ -447,6 +475,7 @@ uninstall() {
             ;;
         esac
     done
+    [ ${#removed[@]} -eq 0 ] || rm -f -- "${removed[@]}"
     for path in "${!entry[@]}"; do
         if [ "${entry[$path]}" = made ] && [ -e "$path" ] && holds_only_ours "$path"; then
             rm -rf "$path"
@@ -471,7 +500,7 @@ uninstall() {
         [ "${entry[$path]}" != dir ] || printf '%s\n' "$path"
     done | LC_ALL=C sort -r)
 
-    echo "Removed ZarVO: $removed files, the menu entry, the icon, the .uae handler and $bin_dir/zarvo-dat."
+    echo "Removed ZarVO: ${#removed[@]} files, the menu entry, the icon, the .uae handler and $bin_dir/zarvo-dat."
     if [ ${#changed[@]} -ne 0 ]; then
         echo "Kept these files of the install, since they were changed after it: ${changed[*]}"
     fi
@@ -487,4 +516,4 @@ uninstall() {
     fi
 }
 
-"$mode"
+"${mode}_for_user"
