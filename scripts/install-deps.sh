@@ -21,6 +21,8 @@ PACKAGES=(
     # the desktop the end-to-end tests drive: X server, input, file associations
     # (mimetype from libfile-mimeinfo-perl lets xdg-mime honour MIME globs)
     xvfb xauth xdotool xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info
+    # the per-user install (scripts/install.sh): the icon's PNG sizes drawn from its SVG
+    librsvg2-bin
     # fonts the window draws with
     fonts-dejavu-core fonts-liberation
 )

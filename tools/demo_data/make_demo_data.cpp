@@ -2,7 +2,11 @@
 // disk images in "demo-disks/" (loose and zipped), screenshots in "pic/" and, when the
 // folder has none yet, the collection file "zarvo.sav" that records those disks.
 //
-// Usage: zarvo_make_demo_data <program folder>
+// Usage: zarvo_make_demo_data <program folder> [--recorded-in <folder>]
+//
+// With --recorded-in, the collection file records the disks as lying in that other
+// folder: the per-user install lays the data out in a staging folder and then copies
+// it into the program folder named there.
 
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
@@ -78,9 +82,10 @@ std::string ArchiveName(const std::string& disk_file_name)
     return disk_file_name.substr(0, disk_file_name.size() - 4) + ".zip";
 }
 
-// Writes the disks where the game's packing puts them; returns each disk's location
-// as the collection records it.
-std::vector<std::string> PlaceDisks(const DemoGame& game, const std::vector<Disk>& disks, const std::string& folder)
+// Writes the disks into `folder` where the game's packing puts them; returns each
+// disk's location as the collection records it, in `recorded_folder`.
+std::vector<std::string> PlaceDisks(
+    const DemoGame& game, const std::vector<Disk>& disks, const std::string& folder, const std::string& recorded_folder)
 {
     std::vector<std::string> locations;
     auto archive = [&](const std::string& archive_path, const std::vector<const Disk*>& members,
@@ -99,25 +104,25 @@ std::vector<std::string> PlaceDisks(const DemoGame& game, const std::vector<Disk
         const bool zipped = game.packing == Packing::ArchivePerDisk || game.packing == Packing::OneArchive
             || (game.packing == Packing::FirstDiskArchived && i == 0);
         if (!zipped) {
-            const std::string path = folder + DISK_FOLDER + disk.file_name;
-            WriteFileAtomically(path, disk.bytes);
-            locations.push_back(path);
+            WriteFileAtomically(folder + DISK_FOLDER + disk.file_name, disk.bytes);
+            locations.push_back(recorded_folder + DISK_FOLDER + disk.file_name);
             continue;
         }
-        std::string archive_path;
+        std::string archive_name;
         if (game.packing == Packing::OneArchive) {
-            archive_path = folder + DISK_FOLDER + game.name + ".zip";
+            archive_name = game.name + ".zip";
             if (i == 0) {
                 std::vector<const Disk*> members;
                 for (const auto& member : disks)
                     members.push_back(&member);
-                archive(archive_path, members, game.name + "/");
+                archive(folder + DISK_FOLDER + archive_name, members, game.name + "/");
             }
         } else {
-            archive_path = folder + DISK_FOLDER + ArchiveName(disk.file_name);
-            archive(archive_path, { &disk }, game.packing == Packing::FirstDiskArchived ? game.name + "/" : "");
+            archive_name = ArchiveName(disk.file_name);
+            archive(folder + DISK_FOLDER + archive_name, { &disk },
+                game.packing == Packing::FirstDiskArchived ? game.name + "/" : "");
         }
-        locations.push_back(disk.file_name + "*" + archive_path);
+        locations.push_back(disk.file_name + "*" + recorded_folder + DISK_FOLDER + archive_name);
     }
     return locations;
 }
@@ -130,7 +135,7 @@ std::string ProgramFolder(const char* argument)
     return folder;
 }
 
-void LayOut(const std::string& folder)
+void LayOut(const std::string& folder, const std::string& recorded_folder)
 {
     std::filesystem::create_directories(folder + DISK_FOLDER);
     std::filesystem::create_directories(folder + "pic");
@@ -155,7 +160,7 @@ void LayOut(const std::string& folder)
         }
         if (!game.owned)
             continue;
-        const std::vector<std::string> locations = PlaceDisks(game, disks, folder);
+        const std::vector<std::string> locations = PlaceDisks(game, disks, folder, recorded_folder);
         for (std::size_t i = 0; i < locations.size(); ++i) {
             const std::string key = game.disks == 1 ? game.name : data::DiskKey(game.name, static_cast<int>(i) + 1);
             collection.push_back({ section, key, locations[i] });
@@ -181,12 +186,14 @@ void LayOut(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+    const bool recorded_elsewhere = argc == 4 && std::strcmp(argv[2], "--recorded-in") == 0;
+    if (argc != 2 && !recorded_elsewhere) {
+        std::fprintf(stderr, "usage: %s <program folder> [--recorded-in <folder>]\n", argv[0]);
         return 2;
     }
     try {
-        LayOut(ProgramFolder(argv[1]));
+        const std::string folder = ProgramFolder(argv[1]);
+        LayOut(folder, recorded_elsewhere ? ProgramFolder(argv[3]) : folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
