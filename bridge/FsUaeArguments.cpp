@@ -1,5 +1,7 @@
 #include "bridge/FsUaeArguments.h"
 
+#include "text/ControlBytes.h"
+
 #include <array>
 #include <set>
 #include <string_view>
@@ -24,7 +26,7 @@ struct OptionRule {
 
 [[noreturn]] void Refuse(const std::string& key, const std::string& value, const std::string& why)
 {
-    throw BadConfig("The setting " + key + "=" + value + " " + why + ".");
+    throw BadConfig("The setting " + key + "=" + text::EscapeControlBytes(value) + " " + why + ".");
 }
 
 unsigned long WholeNumber(const std::string& key, const std::string& value, unsigned long max)
@@ -204,6 +206,10 @@ Translation TranslateConfig(const UaeConfig& config, const KickstartProbe& probe
         const auto value = config.Value(rule.key);
         if (!value || value->empty())
             continue;
+        // A NUL would cut the argument short of what the log shows, and other
+        // control bytes have no place in a path or a setting.
+        if (text::HoldsControlByte(*value))
+            Refuse(rule.key, *value, "holds a control character");
         for (std::string& argument : rule.translate(*value, context))
             translation.arguments.push_back(std::move(argument));
     }

@@ -35,7 +35,8 @@ struct Translation {
 /// its fs-uae options; other keys are left out and named in one note. A Kickstart
 /// file that `probe` finds unusable is left out, so that fs-uae runs its built-in
 /// replacement ROM, and a note says so. Throws BadConfig when no disk is named for
-/// the first drive or a known key holds a value the table cannot translate.
+/// the first drive or a known key holds a control byte or a value the table cannot
+/// translate.
 Translation TranslateConfig(const UaeConfig& config, const KickstartProbe& probe);
 
 } // namespace bridge

@@ -24,6 +24,7 @@
 #include "platform/linux/WineRegistryWriter.h"
 #include "platform/qt/QtDialogs.h"
 #include "startup/EmulatorCheck.h"
+#include "text/ControlBytes.h"
 
 #include <QApplication>
 
@@ -126,14 +127,16 @@ int Open(int argc, char** argv, const std::string& config_path)
         const std::string text = error.error == ENOENT
             ? "The game cannot be started: FS-UAE is not installed (no program fs-uae was found).\n\n"
               "Install the Debian package fs-uae, for instance with: sudo apt-get install fs-uae"
-            : std::string("The game cannot be started: ") + error.what();
+            : "The game cannot be started: " + text::EscapeControlBytes(error.what());
         if (log)
             log->Write("Error: " + std::string(error.what()));
         ShowErrorBox(argc, argv, text);
     } catch (const std::exception& error) {
         if (log)
             log->Write("Error: " + std::string(error.what()));
-        ShowErrorBox(argc, argv, "The game of " + config_path + " cannot be started.\n\n" + error.what());
+        ShowErrorBox(argc, argv,
+            "The game of " + text::EscapeControlBytes(config_path) + " cannot be started.\n\n"
+                + text::EscapeControlBytes(error.what()));
     }
     return 1;
 }

@@ -144,6 +144,33 @@ TEST(FsUaeArgumentsTest, ValuesOutsideTheTableAreRefusedNamingTheSetting)
     }
 }
 
+// A control byte would cut the argument (NUL) or reach fs-uae's own files and
+// logs; the message shows it escaped, so the box and the log stay readable.
+TEST(FsUaeArgumentsTest, ValuesHoldingAControlByteAreRefusedShownEscaped)
+{
+    const struct {
+        std::string setting;
+        const char* shown;
+    } cases[] = {
+        { std::string("floppy0=/a\0.adf", 15), "floppy0=/a\\x00.adf" },
+        { "floppy2=/c\x1b[1m.adf", "floppy2=/c\\x1B[1m.adf" },
+        { "kickstart_rom_file=/k\r.rom", "kickstart_rom_file=/k\\x0D.rom" },
+        { "joyport1=\tmouse", "joyport1=\\x09mouse" },
+        { "gfx_width=640\x7f", "gfx_width=640\\x7F" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        try {
+            Translate("floppy0=/a.adf\n" + c.setting + "\n");
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("The setting ") + c.shown + " holds a control character.");
+        }
+    }
+    // Keys the bridge leaves out are never passed on, whatever they hold.
+    EXPECT_EQ(Translate("floppy0=/a.adf\nwin32.logfile=\x1b\n").arguments, (Arguments { "--floppy_drive_0=/a.adf" }));
+}
+
 TEST(FsUaeArgumentsTest, OnlyAUsableKickstartIsPassedOtherwiseTheBuiltInRomRunsAndTheNoteSaysWhy)
 {
     const std::string text = "floppy0=/a.adf\nkickstart_rom_file=/roms/kick 1.3=a.rom\n";
