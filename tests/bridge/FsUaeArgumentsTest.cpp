@@ -18,9 +18,12 @@ bridge::KickstartCheck Usable(const std::string&)
     return { true, "" };
 }
 
+// Every disk is a regular file, and no short path is ever needed.
 bridge::Translation Translate(const std::string& text, const bridge::KickstartProbe& probe = Usable)
 {
-    return bridge::TranslateConfig(bridge::UaeConfig::Parse(text), probe);
+    const bridge::HostFiles host { probe, [](const std::string&) { return bridge::DiskCheck {}; },
+        [](const std::string&, const std::string&) -> std::string { throw std::logic_error("no short path needed"); } };
+    return bridge::TranslateConfig(bridge::UaeConfig::Parse(text), host);
 }
 
 // The file that the launcher writes for each configuration number, translated.
@@ -210,6 +213,74 @@ TEST(FsUaeArgumentsTest, TheKeyboardDrivesOneJoystickPortPreferablyPortOne)
             Translate(std::string("floppy0=/a.adf\njoyport0=") + c.port0 + "\njoyport1=" + c.port1 + "\n").arguments,
             (Arguments { "--floppy_drive_0=/a.adf", std::string("--joystick_port_0=") + c.expected0,
                 std::string("--joystick_port_1=") + c.expected1 }));
+    }
+}
+
+TEST(FsUaeArgumentsTest, ADiskThatIsNoRegularFileIsRefusedAndAMissingOneLeavesItsDriveEmpty)
+{
+    using Kind = bridge::DiskCheck::Kind;
+    const bridge::HostFiles host { Usable,
+        [](const std::string& path) {
+            if (path == "/fifo.adf")
+                return bridge::DiskCheck { Kind::Other, "is a FIFO, not a disk image file" };
+            return bridge::DiskCheck { path == "/gone.adf" ? Kind::Missing : Kind::Regular, "" };
+        },
+        {} };
+    const auto translation = bridge::TranslateConfig(
+        bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy1=/gone.adf\nfloppy2=/c.adf\n"), host);
+    EXPECT_EQ(translation.arguments, (Arguments { "--floppy_drive_0=/a.adf", "--floppy_drive_2=/c.adf" }));
+    EXPECT_EQ(translation.notes,
+        (std::vector<std::string> { "Disk /gone.adf for drive DF1: not found; the drive stays empty" }));
+    try {
+        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy3=/fifo.adf\n"), host);
+        ADD_FAILURE() << "accepted";
+    } catch (const bridge::BadConfig& error) {
+        EXPECT_STREQ(error.what(), "The disk /fifo.adf for drive DF3 is a FIFO, not a disk image file.");
+    }
+}
+
+TEST(FsUaeArgumentsTest, APathLongerThanFsUaeOpensIsHandedOverThroughItsShortPath)
+{
+    const std::string fits = "/" + std::string(bridge::FS_UAE_MAX_PATH - 1, 'a');
+    const std::string too_long = "/" + std::string(bridge::FS_UAE_MAX_PATH, 'b');
+    std::vector<std::string> made;
+    bridge::HostFiles host { Usable, [](const std::string&) { return bridge::DiskCheck {}; },
+        [&](const std::string& path, const std::string& name) {
+            made.push_back(name);
+            return "/run/" + name + "-" + std::to_string(path.size());
+        } };
+    EXPECT_EQ(bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=" + fits + "\nfloppy1=" + too_long
+                                          + "\nkickstart_rom_file=" + too_long + "\n"),
+                  host)
+                  .arguments,
+        (Arguments {
+            "--kickstart_file=/run/kickstart-1000", "--floppy_drive_0=" + fits, "--floppy_drive_1=/run/df1-1000" }));
+    EXPECT_EQ(made, (std::vector<std::string> { "kickstart", "df1" }));
+
+    const struct {
+        const char* name;
+        bridge::ShortPathMaker short_path;
+        const char* why;
+    } failures[] = {
+        { "none made",
+            [](const std::string&, const std::string&) -> std::string {
+                throw std::runtime_error("XDG_RUNTIME_DIR is not set");
+            },
+            "XDG_RUNTIME_DIR is not set" },
+        { "still too long", [&](const std::string&, const std::string&) { return too_long; },
+            "the short link is too long itself" },
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        host.short_path = failure.short_path;
+        try {
+            bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=" + too_long + "\n"), host);
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_EQ(std::string(error.what()),
+                "The disk " + too_long + " for drive DF0 has a path of 1000 bytes, longer than the 999 bytes fs-uae "
+                    + "opens, and no short link to it can be made: " + failure.why + ".");
+        }
     }
 }
 
