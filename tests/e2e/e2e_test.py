@@ -223,15 +223,19 @@ def file_states(paths):
 
 
 def test_single_instance(desktop, args):
-    """A second copy shows its refusal and ends with 0 before it opens a window or
-    touches a file; after the first copy is killed, the next one starts normally."""
+    """A second copy on the same program folder shows its refusal and ends with 0
+    before it opens a window or touches a file, even when it runs for another
+    session (another XDG_RUNTIME_DIR, as another user has); after the first copy
+    is killed, the next one starts normally."""
     folder = ProgramFolder(desktop, args)
     first = Program(folder, "first")
     first.wait_for_main_window()
     data_files = [folder.app_dir + "zarvo.dat", folder.app_dir + "zarvo.sav"]
     files_before = file_states(data_files)
 
-    second = Program(folder, "second")
+    other_runtime_dir = os.path.join(desktop.work_folder, "other-runtime")
+    os.makedirs(other_runtime_dir, mode=0o700)
+    second = Program(folder, "second", env=dict(folder.env, XDG_RUNTIME_DIR=other_runtime_dir))
     box = wait_for("the second copy's refusal", second.windows)[0]
     desktop.save(desktop.screenshot(), "single-instance-refusal")
     check(not desktop.visible_windows("--pid", second.process.pid, "--name", Program.TITLE),
