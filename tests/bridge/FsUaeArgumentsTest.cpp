@@ -2,8 +2,9 @@
 
 #include "launcher/ConfigTemplate.h"
 #include "launcher/WriteEmulatorConfig.h"
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/memory/MemoryControls.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,11 @@ bridge::Translation Translate(const std::string& text, const bridge::KickstartPr
 TEST(FsUaeArgumentsTest, EachConfigurationNumbersFileBecomesItsOptions)
 {
     testing_support::TempFolder folder;
-    testing_support::TestForm test_form(folder.Path());
-    launcher::BuildConfigTemplate(test_form.form.state.memo1, test_form.form.state.memo2);
+    platform::linux_desktop::PosixFileSystem files;
+    std::vector<std::string> memo1;
+    std::vector<std::string> memo2;
+    launcher::BuildConfigTemplate(memo1, memo2);
+    platform::memory::MemoryLabel status;
     for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" })
         WriteFile(folder.Path() + kickstart, "rom");
     const std::string disk1 = folder.Path() + "ziptmp/Game (Disk 1 of 2).adf";
@@ -70,7 +74,7 @@ TEST(FsUaeArgumentsTest, EachConfigurationNumbersFileBecomesItsOptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + (c.fullscreen ? " fullscreen" : " windowed"));
         ASSERT_TRUE(launcher::WriteEmulatorConfig(
-            test_form.form, c.number, { disk1, disk2, "", "" }, "2", c.fullscreen, test_form.statuses[0]));
+            files, { folder.Path(), memo1, memo2 }, c.number, { disk1, disk2, "", "" }, "2", c.fullscreen, status));
         Arguments expected = c.model;
         const Arguments rest {
             std::string("--cpu=") + c.cpu,
