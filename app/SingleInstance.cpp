@@ -11,12 +11,18 @@
 
 namespace app {
 
-SingleInstance::SingleInstance(const std::string& lock_path)
+SingleInstance::SingleInstance(const std::string& lock_path, unsigned mode)
 {
-    // In a shared temp folder another user could plant something at this name:
+    // In a shared folder another user could plant something at this name:
     // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from holding the open, and
     // anything but a regular file is no lock.
-    m_fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    constexpr int FLAGS = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    m_fd = ::open(lock_path.c_str(), FLAGS | O_CREAT | O_EXCL, mode);
+    // The umask may have taken bits away that the other users of the folder need.
+    if (m_fd >= 0)
+        ::fchmod(m_fd, mode);
+    else if (errno == EEXIST)
+        m_fd = ::open(lock_path.c_str(), FLAGS);
     if (m_fd < 0)
         return;
     struct stat info { };
@@ -25,6 +31,7 @@ SingleInstance::SingleInstance(const std::string& lock_path)
         m_fd = -1;
         return;
     }
+
     int result;
     do
         result = ::flock(m_fd, LOCK_EX | LOCK_NB);
@@ -55,6 +62,11 @@ std::string SingleInstance::DefaultLockPath()
     if (temp.back() != '/')
         temp += '/';
     return temp + "ZarVO-" + std::to_string(::getuid()) + ".lock";
+}
+
+std::string SingleInstance::ProgramFolderLockPath(const std::string& app_dir)
+{
+    return app_dir + ".zarvo.lock";
 }
 
 } // namespace app

@@ -38,6 +38,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <chrono>
+
 namespace catalogue {
 namespace {
 
@@ -199,6 +201,9 @@ TForm1::TForm1(std::string app_dir, QWidget* parent)
     m_windows = std::make_unique<platform::linux_desktop::X11WindowQuery>();
     m_clock = std::make_unique<platform::qt::QtClock>();
     m_form.state.app_dir = std::move(app_dir);
+    m_form.state.started_ns
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     BindForm();
 
     if (QGuiApplication::platformName() == QLatin1String("xcb"))

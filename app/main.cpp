@@ -6,13 +6,21 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <filesystem>
+
 int main(int argc, char* argv[])
 {
     platform::linux_desktop::PinLocalTimeZone();
-    // The guard comes first: a second copy says so and ends before it creates a
-    // window or touches a file of the program folder.
-    const app::SingleInstance guard(app::SingleInstance::DefaultLockPath());
-    if (guard.AnotherCopyRuns()) {
+    // The guards come first: a second copy says so and ends before it creates a
+    // window or touches a file of the program folder. One guards the program
+    // folder, whose files all its users share, one the user's desktop session.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    const app::SingleInstance folder_guard(
+        error ? std::string() : app::SingleInstance::ProgramFolderLockPath(program.parent_path().string() + "/"),
+        app::SingleInstance::PROGRAM_FOLDER_LOCK_MODE);
+    const app::SingleInstance user_guard(app::SingleInstance::DefaultLockPath());
+    if (folder_guard.AnotherCopyRuns() || user_guard.AnotherCopyRuns()) {
         QApplication application(argc, argv);
         QMessageBox refusal(
             QMessageBox::NoIcon, QString(), QStringLiteral("tick tock ... ZarVO allready started ;)"), QMessageBox::Ok);

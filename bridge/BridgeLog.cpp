@@ -1,5 +1,7 @@
 #include "bridge/BridgeLog.h"
 
+#include "text/ControlBytes.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,7 +23,7 @@ void BridgeLog::Write(const std::string& line)
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", &utc);
     std::ofstream log(m_path, std::ios::binary | std::ios::app);
-    log << stamp << " [" << getpid() << "] " << line << "\n";
+    log << stamp << " [" << getpid() << "] " << text::EscapeControlBytes(line) << "\n";
     log.close();
     if (!log) {
         m_failed = true;

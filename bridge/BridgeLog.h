@@ -12,7 +12,9 @@ public:
     {
     }
 
-    /// Appends "<UTC time> [<pid>] <line>", creating missing folders. A log that
+    /// Appends "<UTC time> [<pid>] <line>", with the line's control bytes escaped
+    /// (text::EscapeControlBytes) so that no file name or setting can add a line or
+    /// reach the terminal of a reader; missing folders are created. A log that
     /// cannot be written is reported on standard error once; the bridge goes on.
     void Write(const std::string& line);
 

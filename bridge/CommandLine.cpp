@@ -1,5 +1,7 @@
 #include "bridge/CommandLine.h"
 
+#include "text/ControlBytes.h"
+
 namespace bridge {
 namespace {
 
@@ -16,6 +18,26 @@ bool NeedsQuotes(const std::string& word)
     return false;
 }
 
+std::string SingleQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Inside $'...' a backslash starts an escape, so it and the quote are escaped too.
+std::string DollarQuoted(const std::string& word)
+{
+    std::string quoted = "$'";
+    for (const char c : word) {
+        if (c == '\\' || c == '\'')
+            quoted += '\\';
+        quoted += c;
+    }
+    return text::EscapeControlBytes(quoted) + "'";
+}
+
 } // namespace
 
 std::string CommandLineForLog(const std::vector<std::string>& arguments)
@@ -24,14 +46,12 @@ std::string CommandLineForLog(const std::vector<std::string>& arguments)
     for (const std::string& word : arguments) {
         if (!line.empty())
             line += ' ';
-        if (!NeedsQuotes(word)) {
+        if (text::HoldsControlByte(word))
+            line += DollarQuoted(word);
+        else if (NeedsQuotes(word))
+            line += SingleQuoted(word);
+        else
             line += word;
-            continue;
-        }
-        line += '\'';
-        for (const char c : word)
-            line += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-        line += '\'';
     }
     return line;
 }

@@ -1,5 +1,7 @@
 #include "bridge/FsUaeArguments.h"
 
+#include "text/ControlBytes.h"
+
 #include <array>
 #include <set>
 #include <string_view>
@@ -11,7 +13,7 @@ using Arguments = std::vector<std::string>;
 
 struct Context {
     const UaeConfig& config;
-    const KickstartProbe& probe;
+    const HostFiles& host;
     Translation& translation;
 };
 
@@ -24,7 +26,7 @@ struct OptionRule {
 
 [[noreturn]] void Refuse(const std::string& key, const std::string& value, const std::string& why)
 {
-    throw BadConfig("The setting " + key + "=" + value + " " + why + ".");
+    throw BadConfig("The setting " + key + "=" + text::EscapeControlBytes(value) + " " + why + ".");
 }
 
 unsigned long WholeNumber(const std::string& key, const std::string& value, unsigned long max)
@@ -92,16 +94,50 @@ Arguments JoystickPort(int port, const std::string& key, const std::string& valu
     return Option("joystick_port_" + std::to_string(port), device);
 }
 
-Arguments Floppy(int drive, const std::string& value)
+// fs-uae cuts a path longer than it opens and runs without the file, saying
+// nothing; such a path goes through a short one.
+std::string OpenablePath(
+    const std::string& path, const std::string& described, const std::string& name, Context& context)
 {
-    return Option("floppy_drive_" + std::to_string(drive), value);
+    if (path.size() <= FS_UAE_MAX_PATH)
+        return path;
+    std::string short_path;
+    std::string problem;
+    try {
+        short_path = context.host.short_path(path, name);
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
+    }
+    if (problem.empty() && short_path.size() > FS_UAE_MAX_PATH)
+        problem = "the short link is too long itself";
+    if (!problem.empty())
+        throw BadConfig(described + " has a path of " + std::to_string(path.size()) + " bytes, longer than the "
+            + std::to_string(FS_UAE_MAX_PATH)
+            + " bytes fs-uae opens, and no short link to it can be made: " + text::EscapeControlBytes(problem) + ".");
+    return short_path;
+}
+
+Arguments Floppy(int drive, const std::string& value, Context& context)
+{
+    const std::string number = std::to_string(drive);
+    const std::string described = "The disk " + value + " for drive DF" + number;
+    const DiskCheck check = context.host.disk(value);
+    if (check.kind == DiskCheck::Kind::Missing) {
+        context.translation.notes.push_back(
+            "Disk " + value + " for drive DF" + number + ": not found; the drive stays empty");
+        return {};
+    }
+    // fs-uae waits for ever on a FIFO, and reads no folder or device as a disk.
+    if (check.kind == DiskCheck::Kind::Other)
+        throw BadConfig(described + " " + text::EscapeControlBytes(check.what) + ".");
+    return Option("floppy_drive_" + number, OpenablePath(value, described, "df" + number, context));
 }
 
 Arguments Kickstart(const std::string& value, Context& context)
 {
-    const KickstartCheck check = context.probe(value);
+    const KickstartCheck check = context.host.kickstart(value);
     if (check.usable)
-        return Option("kickstart_file", value);
+        return Option("kickstart_file", OpenablePath(value, "The Kickstart file " + value, "kickstart", context));
     context.translation.notes.push_back(
         "Kickstart " + value + ": " + check.reason + "; fs-uae runs its built-in replacement ROM (AROS)");
     return {};
@@ -144,10 +180,10 @@ const OptionRule RULES[] = {
     { "fastmem_size",
         [](const std::string& value, Context&) { return Memory("fastmem_size", "fast_memory", 1024, value); } },
     { "kickstart_rom_file", Kickstart },
-    { "floppy0", [](const std::string& value, Context&) { return Floppy(0, value); } },
-    { "floppy1", [](const std::string& value, Context&) { return Floppy(1, value); } },
-    { "floppy2", [](const std::string& value, Context&) { return Floppy(2, value); } },
-    { "floppy3", [](const std::string& value, Context&) { return Floppy(3, value); } },
+    { "floppy0", [](const std::string& value, Context& context) { return Floppy(0, value, context); } },
+    { "floppy1", [](const std::string& value, Context& context) { return Floppy(1, value, context); } },
+    { "floppy2", [](const std::string& value, Context& context) { return Floppy(2, value, context); } },
+    { "floppy3", [](const std::string& value, Context& context) { return Floppy(3, value, context); } },
     { "nr_floppies",
         [](const std::string& value, Context&) {
             const unsigned long count = WholeNumber("nr_floppies", value, 4);
@@ -191,19 +227,23 @@ const OptionRule RULES[] = {
 
 } // namespace
 
-Translation TranslateConfig(const UaeConfig& config, const KickstartProbe& probe)
+Translation TranslateConfig(const UaeConfig& config, const HostFiles& host)
 {
     if (config.Value("floppy0").value_or("").empty())
         throw BadConfig("The configuration names no disk for the first drive (floppy0).");
 
     Translation translation;
-    Context context { config, probe, translation };
+    Context context { config, host, translation };
     std::set<std::string> mapped;
     for (const OptionRule& rule : RULES) {
         mapped.insert(rule.key);
         const auto value = config.Value(rule.key);
         if (!value || value->empty())
             continue;
+        // A NUL would cut the argument short of what the log shows, and other
+        // control bytes have no place in a path or a setting.
+        if (text::HoldsControlByte(*value))
+            Refuse(rule.key, *value, "holds a control character");
         for (std::string& argument : rule.translate(*value, context))
             translation.arguments.push_back(std::move(argument));
     }

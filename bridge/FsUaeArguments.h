@@ -25,6 +25,31 @@ struct KickstartCheck {
 /// Looks at the Kickstart file at a path.
 using KickstartProbe = std::function<KickstartCheck(const std::string& path)>;
 
+/// What lies at a disk's path.
+struct DiskCheck {
+    enum class Kind { Regular, Missing, Other };
+    Kind kind = Kind::Regular;
+    std::string what; ///< for Other, what it is: "is a FIFO, not a disk image file", "cannot be reached: ..."
+};
+
+/// Looks at the disk at a path, following links.
+using DiskProbe = std::function<DiskCheck(const std::string& path)>;
+
+/// The longest path fs-uae opens: it cuts a longer one and finds no file.
+inline constexpr std::size_t FS_UAE_MAX_PATH = 999;
+
+/// Makes a short path that opens the file at `path`, for this start only; `name`
+/// ("df0", "kickstart") tells the start's files apart. Throws std::runtime_error
+/// saying why when it cannot.
+using ShortPathMaker = std::function<std::string(const std::string& path, const std::string& name)>;
+
+/// What the translation asks of the files of the host.
+struct HostFiles {
+    KickstartProbe kickstart;
+    DiskProbe disk;
+    ShortPathMaker short_path; ///< only called for a path longer than FS_UAE_MAX_PATH
+};
+
 /// fs-uae's options for one configuration, and what the log should say about it.
 struct Translation {
     std::vector<std::string> arguments; ///< "--key=value", in the mapping table's order
@@ -33,9 +58,12 @@ struct Translation {
 
 /// Translates `config` through the mapping table: each key the table knows becomes
 /// its fs-uae options; other keys are left out and named in one note. A Kickstart
-/// file that `probe` finds unusable is left out, so that fs-uae runs its built-in
-/// replacement ROM, and a note says so. Throws BadConfig when no disk is named for
-/// the first drive or a known key holds a value the table cannot translate.
-Translation TranslateConfig(const UaeConfig& config, const KickstartProbe& probe);
+/// file that `host` finds unusable is left out, so that fs-uae runs its built-in
+/// replacement ROM, and a disk that is not there leaves its drive empty; a note says
+/// so. A path longer than fs-uae opens is handed over as the short path `host`
+/// makes for it. Throws BadConfig when no disk is named for the first drive, a disk
+/// is there but no regular file, a long path gets no short one, or a known key
+/// holds a control byte or a value the table cannot translate.
+Translation TranslateConfig(const UaeConfig& config, const HostFiles& host);
 
 } // namespace bridge

@@ -15,6 +15,7 @@
 #include "bridge/CommandLine.h"
 #include "bridge/FsUaeArguments.h"
 #include "bridge/KickstartImage.h"
+#include "bridge/ShortLinks.h"
 #include "bridge/SpawnDetached.h"
 #include "bridge/UaeConfig.h"
 #include "platform/IoError.h"
@@ -24,12 +25,16 @@
 #include "platform/linux/WineRegistryWriter.h"
 #include "platform/qt/QtDialogs.h"
 #include "startup/EmulatorCheck.h"
+#include "text/ControlBytes.h"
 
 #include <QApplication>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +87,24 @@ bridge::KickstartCheck ProbeKickstart(const std::string& path)
     }
 }
 
+bridge::DiskCheck ProbeDisk(const std::string& path)
+{
+    using Kind = bridge::DiskCheck::Kind;
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return { Kind::Missing, "" };
+        return { Kind::Other, std::string("cannot be reached: ") + std::strerror(errno) };
+    }
+    if (S_ISREG(info.st_mode))
+        return { Kind::Regular, "" };
+    const char* kind = S_ISFIFO(info.st_mode) ? "a FIFO"
+        : S_ISDIR(info.st_mode)               ? "a folder"
+        : S_ISSOCK(info.st_mode)              ? "a socket"
+                                              : "a device";
+    return { Kind::Other, std::string("is ") + kind + ", not a disk image file" };
+}
+
 void ShowErrorBox(int argc, char** argv, const std::string& text)
 {
     std::fprintf(stderr, "zarvo-uae-bridge: %s\n", text.c_str());
@@ -106,7 +129,10 @@ int Open(int argc, char** argv, const std::string& config_path)
         if (text.size() > MAX_CONFIG_SIZE)
             throw bridge::BadConfig(config_path + " is larger than an emulator configuration can be.");
         const bridge::UaeConfig config = bridge::UaeConfig::Parse(text);
-        const bridge::Translation translation = bridge::TranslateConfig(config, ProbeKickstart);
+        bridge::ShortLinks links(GetEnvironment("XDG_RUNTIME_DIR").value_or(""));
+        const bridge::HostFiles host { ProbeKickstart, ProbeDisk,
+            [&](const std::string& path, const std::string& name) { return links.Link(path, name); } };
+        const bridge::Translation translation = bridge::TranslateConfig(config, host);
         for (const std::string& note : translation.notes)
             log->Write(note);
 
@@ -120,20 +146,23 @@ int Open(int argc, char** argv, const std::string& config_path)
         command.insert(command.end(), arguments.begin(), arguments.end());
         log->Write("Command: " + std::string(WINDOW_CLASS_VARIABLE) + " " + bridge::CommandLineForLog(command));
         const pid_t pid = bridge::SpawnDetached(FS_UAE, arguments, { WINDOW_CLASS_VARIABLE });
+        links.Keep();
         log->Write("Started fs-uae, process id " + std::to_string(pid));
         return 0;
     } catch (const bridge::SpawnError& error) {
         const std::string text = error.error == ENOENT
             ? "The game cannot be started: FS-UAE is not installed (no program fs-uae was found).\n\n"
               "Install the Debian package fs-uae, for instance with: sudo apt-get install fs-uae"
-            : std::string("The game cannot be started: ") + error.what();
+            : "The game cannot be started: " + text::EscapeControlBytes(error.what());
         if (log)
             log->Write("Error: " + std::string(error.what()));
         ShowErrorBox(argc, argv, text);
     } catch (const std::exception& error) {
         if (log)
             log->Write("Error: " + std::string(error.what()));
-        ShowErrorBox(argc, argv, "The game of " + config_path + " cannot be started.\n\n" + error.what());
+        ShowErrorBox(argc, argv,
+            "The game of " + text::EscapeControlBytes(config_path) + " cannot be started.\n\n"
+                + text::EscapeControlBytes(error.what()));
     }
     return 1;
 }

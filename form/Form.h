@@ -18,6 +18,7 @@
 #include "platform/ZipReader.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ struct FormState {
     std::vector<std::string> memo1; ///< working copy of the configuration template
     std::vector<std::string> memo2; ///< pristine copy of the configuration template
     std::string disk_number; ///< the matcher's current disk number, for one scan
+    /// When the program started, nanoseconds since 1970: a temporary file last
+    /// written before it was left by a process that no longer writes it.
+    std::int64_t started_ns = 0;
 
     // The window's lifecycle. The first show schedules the activation, which runs
     // the start-up sequence once. Every user action runs as a handler; a handler

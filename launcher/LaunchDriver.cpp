@@ -32,25 +32,22 @@ struct ResolvedGame {
 };
 
 // The list's single selection stands for the original walk over every selected item.
-void ResolveSelectedGame(
-    catalogue::Form& form, const std::string& section_letter, const std::string& game_name, ResolvedGame& game)
+void ResolveSelectedGame(const data::IniStore& game_db, const data::IniStore& collection, platform::FileSystem& files,
+    const std::string& section_letter, const std::string& game_name, ResolvedGame& game)
 {
-    catalogue::FormState& state = form.state;
-    platform::FileSystem& files = *form.services.files;
-    catalogue::RequireOpenStores(form);
-    game.entry = state.game_db->ReadValue(section_letter, game_name, "0");
+    game.entry = game_db.ReadValue(section_letter, game_name, "0");
     const std::string& entry = game.entry;
 
-    game.disks[0] = state.collection->ReadValue(section_letter, game_name, "");
+    game.disks[0] = collection.ReadValue(section_letter, game_name, "");
     if (!IsResolved(files, game.disks[0]))
-        game.disks[0] = state.collection->ReadValue(section_letter, data::DiskKey(game_name, 1), "");
+        game.disks[0] = collection.ReadValue(section_letter, data::DiskKey(game_name, 1), "");
     game.archives[0] = data::SplitArchiveReference(game.disks[0]);
     game.drive_count = 1;
 
     if (entry.size() != 15) {
         for (int disk = 2; disk <= 4; ++disk) {
             std::string& value = game.disks[static_cast<std::size_t>(disk - 1)];
-            value = state.collection->ReadValue(section_letter, data::DiskKey(game_name, disk), "");
+            value = collection.ReadValue(section_letter, data::DiskKey(game_name, disk), "");
             if (!IsResolved(files, value))
                 break;
             game.archives[static_cast<std::size_t>(disk - 1)] = data::SplitArchiveReference(value);
@@ -60,10 +57,10 @@ void ResolveSelectedGame(
     game.config_number = data::ConfigNumber(entry);
 }
 
-void ExtractZippedDisks(
-    catalogue::Form& form, const std::string& game_name, ResolvedGame& game, platform::Label& status)
+void ExtractZippedDisks(platform::ZipReader& zip, platform::Dialogs& dialogs, const std::string& app_dir,
+    const std::string& game_name, ResolvedGame& game, platform::Label& status)
 {
-    const std::string scratch_folder = form.state.app_dir + "ziptmp/";
+    const std::string scratch_folder = app_dir + "ziptmp/";
     std::vector<std::string> target_names; ///< the files this attempt extracted
     for (std::size_t disk = 0; disk < 4; ++disk) {
         const std::optional<data::ArchiveReference>& reference = game.archives[disk];
@@ -89,10 +86,10 @@ void ExtractZippedDisks(
         while (std::find(target_names.begin(), target_names.end(), target_name) != target_names.end())
             target_name = std::to_string(drive) + "_" + target_name;
         target_names.push_back(target_name);
-        const std::string problem = form.services.zip->Extract({ reference->archive_path, reference->entry_name,
+        const std::string problem = zip.Extract({ reference->archive_path, reference->entry_name,
             data::DiskCrc(game.entry, drive), scratch_folder, target_name });
         if (!problem.empty())
-            form.services.dialogs->ShowMessage(problem);
+            dialogs.ShowMessage(problem);
         game.disks[disk] = scratch_folder + target_name;
     }
 }
@@ -114,13 +111,16 @@ void LaunchSelectedGame(
         return;
     }
 
+    platform::FileSystem& files = *form.services.files;
     ResolvedGame game;
     const int selected = list.SelectedIndex();
     const std::string game_name = selected >= 0 ? list.Text(selected) : std::string();
-    if (selected >= 0)
-        ResolveSelectedGame(form, section_letter, game_name, game);
+    if (selected >= 0) {
+        catalogue::RequireOpenStores(form);
+        ResolveSelectedGame(*state.game_db, *state.collection, files, section_letter, game_name, game);
+    }
 
-    ExtractZippedDisks(form, game_name, game, status);
+    ExtractZippedDisks(*form.services.zip, *form.services.dialogs, state.app_dir, game_name, game, status);
     if (game.config_number.empty())
         status.SetText("Status: no game selectet !");
     if (game.config_number == "00")
@@ -128,8 +128,9 @@ void LaunchSelectedGame(
 
     const bool fullscreen = form.controls.radio_button2 != nullptr && form.controls.radio_button2->IsChecked();
     const std::string drive_count = game.drive_count > 0 ? std::to_string(game.drive_count) : std::string();
-    if (WriteEmulatorConfig(form, game.config_number, game.disks, drive_count, fullscreen, status))
-        StartEmulator(form);
+    const ConfigWorkspace workspace { state.app_dir, state.memo1, state.memo2 };
+    if (WriteEmulatorConfig(files, workspace, game.config_number, game.disks, drive_count, fullscreen, status))
+        StartEmulator({ *form.services.shell, *form.services.clock, files, *form.controls.window }, workspace);
 }
 
 } // namespace launcher

@@ -1,18 +1,16 @@
 #include "launcher/StartEmulator.h"
 
-#include "launcher/WriteEmulatorConfig.h"
-
 namespace launcher {
 
-void StartEmulator(catalogue::Form& form)
+void StartEmulator(const StartServices& services, const ConfigWorkspace& workspace)
 {
-    const std::string config_path = form.state.app_dir + CONFIG_FILE;
-    form.services.shell->OpenFile(config_path);
-    form.controls.window->Minimize();
-    form.services.clock->Sleep(EMULATOR_READ_WAIT_MS);
-    form.state.memo1 = form.state.memo2;
+    const std::string config_path = workspace.app_dir + CONFIG_FILE;
+    services.shell.OpenFile(config_path);
+    services.window.Minimize();
+    services.clock.Sleep(EMULATOR_READ_WAIT_MS);
+    workspace.memo1 = workspace.memo2;
     // Not examined: a file that stays is replaced by the next launch.
-    form.services.files->DeleteFile(config_path);
+    services.files.DeleteFile(config_path);
 }
 
 } // namespace launcher

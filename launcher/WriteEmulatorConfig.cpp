@@ -20,25 +20,25 @@ void SetValue(std::vector<std::string>& lines, int index, const std::string& val
 
 } // namespace
 
-bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number, const DiskPaths& disk_paths,
-    const std::string& drive_count, bool fullscreen, platform::Label& status)
+bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& workspace,
+    const std::string& config_number, const DiskPaths& disk_paths, const std::string& drive_count, bool fullscreen,
+    platform::Label& status)
 {
-    catalogue::FormState& state = form.state;
-    std::vector<std::string>& memo1 = state.memo1;
-    const std::vector<std::string>& memo2 = state.memo2;
+    std::vector<std::string>& memo1 = workspace.memo1;
+    const std::vector<std::string>& memo2 = workspace.memo2;
 
     memo1 = memo2;
     const ConfigVariant* variant = FindConfigVariant(config_number);
     if (variant == nullptr)
         return false;
     if (memo2.size() != static_cast<std::size_t>(CONFIG_LINE_COUNT))
-        throw std::runtime_error("The emulator configuration template has not been built, so \"" + state.app_dir
+        throw std::runtime_error("The emulator configuration template has not been built, so \"" + workspace.app_dir
             + CONFIG_FILE + "\" cannot be written; restart the program.");
     if (fullscreen)
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=true";
 
-    const std::string kickstart_path = state.app_dir + variant->kickstart;
-    if (!form.services.files->IsFile(kickstart_path)) {
+    const std::string kickstart_path = workspace.app_dir + variant->kickstart;
+    if (!files.IsFile(kickstart_path)) {
         status.SetText(std::string("Status: ") + variant->kickstart + " not found !");
         memo1 = memo2;
         return false;
@@ -68,7 +68,7 @@ bool WriteEmulatorConfig(catalogue::Form& form, const std::string& config_number
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
 
     try {
-        WriteConfigFile(*form.services.files, state.app_dir + CONFIG_FILE, memo1);
+        WriteConfigFile(files, workspace.app_dir + CONFIG_FILE, memo1);
     } catch (...) {
         memo1 = memo2;
         throw;

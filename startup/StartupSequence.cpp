@@ -68,10 +68,13 @@ void FormActivate(catalogue::Form& form)
 
     const std::string& app_dir = state.app_dir;
     platform::FileSystem& files = *form.services.files;
-    // A copy killed while it replaced a file left its temporary file behind; with
-    // the single-instance guard held, every such file is stale now.
-    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE, scanner::SCAN_CACHE_FILE })
-        DeleteMatchingFiles(files, app_dir, platform::TemporaryFileMask(replaced));
+    // A copy killed while it replaced a file left its temporary file behind, and
+    // so did a killed import of the game database. The guard on the program folder
+    // keeps other copies out, but an import may be writing one right now: only
+    // files older than this run count as stale.
+    for (const char* replaced :
+        { data::COLLECTION_FILE, launcher::CONFIG_FILE, scanner::SCAN_CACHE_FILE, data::GAME_DATABASE_FILE })
+        platform::RemoveStaleTemporaryFiles(files, app_dir, replaced, state.started_ns);
     state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
     CreateMissingFolder(files, app_dir + "ziptmp");

@@ -127,3 +127,22 @@ TEST(SingleInstanceTest, LockFileIsPerUser)
     else
         unsetenv("XDG_RUNTIME_DIR");
 }
+
+// Every user who shares a program folder must be able to open its lock file, so
+// its bits do not depend on the umask of the user who happened to start first.
+TEST(SingleInstanceTest, TheProgramFolderLockIsOneEveryUserOfTheFolderCanTake)
+{
+    TempFolder folder;
+    const std::string lock_path = SingleInstance::ProgramFolderLockPath(folder.Path());
+    EXPECT_EQ(lock_path, folder.Path() + ".zarvo.lock");
+    const mode_t saved_umask = ::umask(077);
+    {
+        const SingleInstance guard(lock_path, SingleInstance::PROGRAM_FOLDER_LOCK_MODE);
+        EXPECT_FALSE(guard.AnotherCopyRuns());
+        EXPECT_EQ(CopyStartedNow(lock_path), SECOND_COPY);
+    }
+    ::umask(saved_umask);
+    struct stat info { };
+    ASSERT_EQ(::stat(lock_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, SingleInstance::PROGRAM_FOLDER_LOCK_MODE);
+}

@@ -1,5 +1,4 @@
 #include "bridge/BridgePaths.h"
-#include "bridge/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +34,6 @@ TEST(BridgePathsTest, XdgFoldersWhenAbsoluteOtherwiseTheHomeDefaults)
     }
     EXPECT_THROW(PathsWith({}), std::runtime_error);
     EXPECT_THROW(PathsWith({ { "XDG_DATA_HOME", "/d" }, { "HOME", "" } }), std::runtime_error);
-}
-
-TEST(CommandLineTest, WordsThatAShellWouldSplitAreQuoted)
-{
-    EXPECT_EQ(
-        bridge::CommandLineForLog({ "fs-uae", "--floppy_drive_0=/a/b c.adf", "--x=it's", "", "--y=ü", "--cpu=68000" }),
-        "fs-uae '--floppy_drive_0=/a/b c.adf' '--x=it'\\''s' '' '--y=ü' --cpu=68000");
 }
 
 } // namespace

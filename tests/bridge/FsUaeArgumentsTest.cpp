@@ -2,8 +2,9 @@
 
 #include "launcher/ConfigTemplate.h"
 #include "launcher/WriteEmulatorConfig.h"
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/memory/MemoryControls.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,23 @@ bridge::KickstartCheck Usable(const std::string&)
     return { true, "" };
 }
 
+// Every disk is a regular file, and no short path is ever needed.
 bridge::Translation Translate(const std::string& text, const bridge::KickstartProbe& probe = Usable)
 {
-    return bridge::TranslateConfig(bridge::UaeConfig::Parse(text), probe);
+    const bridge::HostFiles host { probe, [](const std::string&) { return bridge::DiskCheck {}; },
+        [](const std::string&, const std::string&) -> std::string { throw std::logic_error("no short path needed"); } };
+    return bridge::TranslateConfig(bridge::UaeConfig::Parse(text), host);
 }
 
 // The file that the launcher writes for each configuration number, translated.
 TEST(FsUaeArgumentsTest, EachConfigurationNumbersFileBecomesItsOptions)
 {
     testing_support::TempFolder folder;
-    testing_support::TestForm test_form(folder.Path());
-    launcher::BuildConfigTemplate(test_form.form.state.memo1, test_form.form.state.memo2);
+    platform::linux_desktop::PosixFileSystem files;
+    std::vector<std::string> memo1;
+    std::vector<std::string> memo2;
+    launcher::BuildConfigTemplate(memo1, memo2);
+    platform::memory::MemoryLabel status;
     for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" })
         WriteFile(folder.Path() + kickstart, "rom");
     const std::string disk1 = folder.Path() + "ziptmp/Game (Disk 1 of 2).adf";
@@ -67,7 +74,7 @@ TEST(FsUaeArgumentsTest, EachConfigurationNumbersFileBecomesItsOptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + (c.fullscreen ? " fullscreen" : " windowed"));
         ASSERT_TRUE(launcher::WriteEmulatorConfig(
-            test_form.form, c.number, { disk1, disk2, "", "" }, "2", c.fullscreen, test_form.statuses[0]));
+            files, { folder.Path(), memo1, memo2 }, c.number, { disk1, disk2, "", "" }, "2", c.fullscreen, status));
         Arguments expected = c.model;
         const Arguments rest {
             std::string("--cpu=") + c.cpu,
@@ -144,6 +151,33 @@ TEST(FsUaeArgumentsTest, ValuesOutsideTheTableAreRefusedNamingTheSetting)
     }
 }
 
+// A control byte would cut the argument (NUL) or reach fs-uae's own files and
+// logs; the message shows it escaped, so the box and the log stay readable.
+TEST(FsUaeArgumentsTest, ValuesHoldingAControlByteAreRefusedShownEscaped)
+{
+    const struct {
+        std::string setting;
+        const char* shown;
+    } cases[] = {
+        { std::string("floppy0=/a\0.adf", 15), "floppy0=/a\\x00.adf" },
+        { "floppy2=/c\x1b[1m.adf", "floppy2=/c\\x1B[1m.adf" },
+        { "kickstart_rom_file=/k\r.rom", "kickstart_rom_file=/k\\x0D.rom" },
+        { "joyport1=\tmouse", "joyport1=\\x09mouse" },
+        { "gfx_width=640\x7f", "gfx_width=640\\x7F" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        try {
+            Translate("floppy0=/a.adf\n" + c.setting + "\n");
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("The setting ") + c.shown + " holds a control character.");
+        }
+    }
+    // Keys the bridge leaves out are never passed on, whatever they hold.
+    EXPECT_EQ(Translate("floppy0=/a.adf\nwin32.logfile=\x1b\n").arguments, (Arguments { "--floppy_drive_0=/a.adf" }));
+}
+
 TEST(FsUaeArgumentsTest, OnlyAUsableKickstartIsPassedOtherwiseTheBuiltInRomRunsAndTheNoteSaysWhy)
 {
     const std::string text = "floppy0=/a.adf\nkickstart_rom_file=/roms/kick 1.3=a.rom\n";
@@ -183,6 +217,74 @@ TEST(FsUaeArgumentsTest, TheKeyboardDrivesOneJoystickPortPreferablyPortOne)
             Translate(std::string("floppy0=/a.adf\njoyport0=") + c.port0 + "\njoyport1=" + c.port1 + "\n").arguments,
             (Arguments { "--floppy_drive_0=/a.adf", std::string("--joystick_port_0=") + c.expected0,
                 std::string("--joystick_port_1=") + c.expected1 }));
+    }
+}
+
+TEST(FsUaeArgumentsTest, ADiskThatIsNoRegularFileIsRefusedAndAMissingOneLeavesItsDriveEmpty)
+{
+    using Kind = bridge::DiskCheck::Kind;
+    const bridge::HostFiles host { Usable,
+        [](const std::string& path) {
+            if (path == "/fifo.adf")
+                return bridge::DiskCheck { Kind::Other, "is a FIFO, not a disk image file" };
+            return bridge::DiskCheck { path == "/gone.adf" ? Kind::Missing : Kind::Regular, "" };
+        },
+        {} };
+    const auto translation = bridge::TranslateConfig(
+        bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy1=/gone.adf\nfloppy2=/c.adf\n"), host);
+    EXPECT_EQ(translation.arguments, (Arguments { "--floppy_drive_0=/a.adf", "--floppy_drive_2=/c.adf" }));
+    EXPECT_EQ(translation.notes,
+        (std::vector<std::string> { "Disk /gone.adf for drive DF1: not found; the drive stays empty" }));
+    try {
+        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy3=/fifo.adf\n"), host);
+        ADD_FAILURE() << "accepted";
+    } catch (const bridge::BadConfig& error) {
+        EXPECT_STREQ(error.what(), "The disk /fifo.adf for drive DF3 is a FIFO, not a disk image file.");
+    }
+}
+
+TEST(FsUaeArgumentsTest, APathLongerThanFsUaeOpensIsHandedOverThroughItsShortPath)
+{
+    const std::string fits = "/" + std::string(bridge::FS_UAE_MAX_PATH - 1, 'a');
+    const std::string too_long = "/" + std::string(bridge::FS_UAE_MAX_PATH, 'b');
+    std::vector<std::string> made;
+    bridge::HostFiles host { Usable, [](const std::string&) { return bridge::DiskCheck {}; },
+        [&](const std::string& path, const std::string& name) {
+            made.push_back(name);
+            return "/run/" + name + "-" + std::to_string(path.size());
+        } };
+    EXPECT_EQ(bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=" + fits + "\nfloppy1=" + too_long
+                                          + "\nkickstart_rom_file=" + too_long + "\n"),
+                  host)
+                  .arguments,
+        (Arguments {
+            "--kickstart_file=/run/kickstart-1000", "--floppy_drive_0=" + fits, "--floppy_drive_1=/run/df1-1000" }));
+    EXPECT_EQ(made, (std::vector<std::string> { "kickstart", "df1" }));
+
+    const struct {
+        const char* name;
+        bridge::ShortPathMaker short_path;
+        const char* why;
+    } failures[] = {
+        { "none made",
+            [](const std::string&, const std::string&) -> std::string {
+                throw std::runtime_error("XDG_RUNTIME_DIR is not set");
+            },
+            "XDG_RUNTIME_DIR is not set" },
+        { "still too long", [&](const std::string&, const std::string&) { return too_long; },
+            "the short link is too long itself" },
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        host.short_path = failure.short_path;
+        try {
+            bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=" + too_long + "\n"), host);
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_EQ(std::string(error.what()),
+                "The disk " + too_long + " for drive DF0 has a path of 1000 bytes, longer than the 999 bytes fs-uae "
+                    + "opens, and no short link to it can be made: " + failure.why + ".");
+        }
     }
 }
 

@@ -340,12 +340,13 @@ class Program:
 
     TITLE = "^ZarVO v0"
 
-    def __init__(self, folder, name="zarvo"):
+    def __init__(self, folder, name="zarvo", env=None):
         self.folder = folder
         self.desktop = folder.desktop
         self.log_path = os.path.join(self.desktop.work_folder, name + ".log")
         self.log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([folder.app_dir + "zarvo"], cwd=self.desktop.work_folder, env=folder.env,
+        self.process = subprocess.Popen([folder.app_dir + "zarvo"], cwd=self.desktop.work_folder,
+                                        env=env or folder.env,
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
         self.window = None
         self.desktop.stoppers.append(self.stop)

@@ -223,15 +223,19 @@ def file_states(paths):
 
 
 def test_single_instance(desktop, args):
-    """A second copy shows its refusal and ends with 0 before it opens a window or
-    touches a file; after the first copy is killed, the next one starts normally."""
+    """A second copy on the same program folder shows its refusal and ends with 0
+    before it opens a window or touches a file, even when it runs for another
+    session (another XDG_RUNTIME_DIR, as another user has); after the first copy
+    is killed, the next one starts normally."""
     folder = ProgramFolder(desktop, args)
     first = Program(folder, "first")
     first.wait_for_main_window()
     data_files = [folder.app_dir + "zarvo.dat", folder.app_dir + "zarvo.sav"]
     files_before = file_states(data_files)
 
-    second = Program(folder, "second")
+    other_runtime_dir = os.path.join(desktop.work_folder, "other-runtime")
+    os.makedirs(other_runtime_dir, mode=0o700)
+    second = Program(folder, "second", env=dict(folder.env, XDG_RUNTIME_DIR=other_runtime_dir))
     box = wait_for("the second copy's refusal", second.windows)[0]
     desktop.save(desktop.screenshot(), "single-instance-refusal")
     check(not desktop.visible_windows("--pid", second.process.pid, "--name", Program.TITLE),
@@ -522,6 +526,41 @@ def test_play_in_fs_uae(desktop, args):
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
 
 
+def test_long_path_in_fs_uae(desktop, args):
+    """A disk whose path is longer than the 999 bytes FS-UAE opens reaches it
+    through the bridge's short link: the demo disk boots in the real FS-UAE and
+    paints its colour for DF0."""
+    desktop.adopt_orphans()
+    folder = BridgeFolder(desktop, args)
+    deep = folder.app_dir + "deep"
+    while len(deep) < 1100:
+        deep += "/" + "d" * 200
+    os.makedirs(deep)
+    disk = deep + "/1000 Volt Racer (Disk 2 of 2).adf"
+    shutil.copy(folder.app_dir + "demo-disks/1000 Volt Racer (Disk 2 of 2).adf", disk)
+    config = os.path.join(desktop.work_folder, "long.uae")
+    with open(config, "wb") as file:
+        file.write(f"floppy0={disk}\r\nnr_floppies=1\r\n".encode())
+
+    bridge = desktop.start([folder.bridge, config], env=folder.env)
+    check(bridge.wait(timeout=30) == 0, "the bridge did not start the game:\n" + folder.log())
+    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
+    pid = int(desktop.xdotool("getwindowpid", window).strip())
+    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    with open(disk, "rb") as image:
+        expected = [demo_disk_colour(image.read()), GREY, GREY, GREY]
+
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    check("No disk in drive 0" not in folder.fs_uae_log(), "fs-uae found no disk in DF0")
+    desktop.save(desktop.screenshot(), "fs-uae-long-path")
+    desktop.end_process(pid)
+    wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
+
+
 def run_bridge(desktop, env, *args):
     """Runs the bridge as the desktop would, without waiting for it."""
     return subprocess.Popen([*args], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -530,8 +569,8 @@ def run_bridge(desktop, env, *args):
 
 def test_bridge_errors(desktop, args):
     """What stops a start shows a message box, goes to the bridge's log and ends
-    the bridge with a non-zero code: an unreadable file, a configuration without
-    a disk, a missing fs-uae. --install refuses without fs-uae; --install and
+    the bridge with a non-zero code: an unreadable file, a FIFO as a disk (FS-UAE
+    would wait on it for ever), a configuration without a disk, a missing fs-uae. --install refuses without fs-uae; --install and
     --uninstall register and unregister the handler and the release, keeping the
     other keys of the Wine registry file."""
     root = desktop.work_folder
@@ -549,8 +588,14 @@ def test_bridge_errors(desktop, args):
     huge = os.path.join(root, "huge.uae")
     with open(huge, "wb") as config:
         config.write(b"floppy0=/somewhere/disk 1.adf\n" + b"x" * (1 << 20))
+    fifo = os.path.join(root, "fifo.adf")
+    os.mkfifo(fifo)
+    fifo_disk = os.path.join(root, "fifo disk.uae")
+    with open(fifo_disk, "wb") as config:
+        config.write(f"floppy0={fifo}\r\nnr_floppies=1\r\n".encode())
     cases = (
         ("unreadable file", os.path.join(root, "gone.uae"), env, "gone.uae"),
+        ("FIFO as a disk", fifo_disk, env, "is a FIFO, not a disk image file"),
         ("huge file", huge, env, "larger than an emulator configuration"),
         ("no disk", no_disk, env, "names no disk for the first drive"),
         ("no fs-uae", good, dict(env, PATH=os.path.join(root, "empty")), "Cannot start fs-uae"),
@@ -609,6 +654,7 @@ SCENARIOS = {
     "single_instance": (test_single_instance, True),
     "play_in_fs_uae": (test_play_in_fs_uae, True),
     "bridge_errors": (test_bridge_errors, True),
+    "long_path_in_fs_uae": (test_long_path_in_fs_uae, True),
 }
 
 

@@ -2,8 +2,9 @@
 
 #include "launcher/ConfigTemplate.h"
 #include "platform/IoError.h"
+#include "platform/memory/MemoryControls.h"
+#include "platform/memory/MemoryFileSystem.h"
 #include "tests/launcher/ExpectedTemplate.h"
-#include "tests/support/TestForm.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,11 @@ class WriteEmulatorConfigTest : public ::testing::Test {
 protected:
     WriteEmulatorConfigTest()
     {
-        launcher::BuildConfigTemplate(form().state.memo1, form().state.memo2);
+        launcher::BuildConfigTemplate(memo1, memo2);
         for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" })
             WriteFile(app + kickstart, "rom");
     }
 
-    catalogue::Form& form() { return test_form.form; }
     void WriteFile(const std::string& path, const std::string& content) { files.AddFile(path, content); }
     std::string ReadFile(const std::string& path) const { return files.Content(path); }
     bool Exists(const std::string& path) { return files.IsFile(path); }
@@ -45,7 +45,8 @@ protected:
 
     bool Write(const std::string& number, const DiskPaths& disks, const std::string& drives, bool fullscreen)
     {
-        return launcher::WriteEmulatorConfig(form(), number, disks, drives, fullscreen, status);
+        return launcher::WriteEmulatorConfig(
+            files, { program_folder, memo1, memo2 }, number, disks, drives, fullscreen, status);
     }
 
     /// What every written file of a two-disk game with these disks holds.
@@ -56,9 +57,11 @@ protected:
             { 60, "joyport0=" + port0 }, { 61, "joyport1=" + port1 } };
     }
 
-    testing_support::TestForm test_form;
-    platform::memory::MemoryFileSystem& files = test_form.memory_files;
-    const std::string app = testing_support::TestForm::MEMORY_APP_DIR;
+    platform::memory::MemoryFileSystem files;
+    const std::string app = "/app/";
+    std::string program_folder = app;
+    std::vector<std::string> memo1;
+    std::vector<std::string> memo2;
     platform::memory::MemoryLabel status { "Status :" };
     const DiskPaths two_disks { "/games/one.adf", app + "ziptmp/two.adf", "", "" };
 };
@@ -101,7 +104,7 @@ TEST_F(WriteEmulatorConfigTest, EachConfigurationNumberWritesItsLines)
             ASSERT_TRUE(Write(c.number, two_disks, "2", fullscreen));
             EXPECT_EQ(ReadFile(ConfigPath()), ExpectedFile(changes));
             EXPECT_EQ(status.Text(), "Status:");
-            EXPECT_EQ(form().state.memo2, launcher_test::EXPECTED_TEMPLATE);
+            EXPECT_EQ(memo2, launcher_test::EXPECTED_TEMPLATE);
         }
     }
 }
@@ -113,7 +116,7 @@ TEST_F(WriteEmulatorConfigTest, NumbersOutsideTheTableWriteNothingAndSetNoStatus
         EXPECT_FALSE(Write(number, two_disks, "2", true));
         EXPECT_FALSE(Exists(ConfigPath()));
         EXPECT_EQ(status.Text(), "Status :");
-        EXPECT_EQ(form().state.memo1, launcher_test::EXPECTED_TEMPLATE);
+        EXPECT_EQ(memo1, launcher_test::EXPECTED_TEMPLATE);
     }
 }
 
@@ -125,25 +128,25 @@ TEST_F(WriteEmulatorConfigTest, AMissingKickstartFileStopsWithItsStatusAndDiscar
     } cases[] = { { "04", "kick13.rom" }, { "20", "kick20.rom" }, { "51", "kick30.rom" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        testing_support::TestForm other_form;
-        const std::string other = testing_support::TestForm::MEMORY_APP_DIR;
-        other_form.form.state.memo1 = other_form.form.state.memo2 = launcher_test::EXPECTED_TEMPLATE;
+        platform::memory::MemoryFileSystem other_files;
+        std::vector<std::string> working = launcher_test::EXPECTED_TEMPLATE;
         for (const char* kickstart : { "kick13.rom", "kick20.rom", "kick30.rom" }) {
             if (std::string(kickstart) != c.kickstart)
-                other_form.memory_files.AddFile(other + kickstart, "rom");
+                other_files.AddFile(app + kickstart, "rom");
         }
 
-        EXPECT_FALSE(launcher::WriteEmulatorConfig(other_form.form, c.number, two_disks, "2", true, status));
+        EXPECT_FALSE(launcher::WriteEmulatorConfig(
+            other_files, { app, working, launcher_test::EXPECTED_TEMPLATE }, c.number, two_disks, "2", true, status));
         EXPECT_EQ(status.Text(), std::string("Status: ") + c.kickstart + " not found !");
-        EXPECT_FALSE(other_form.memory_files.IsFile(other + "tmp.uae"));
-        EXPECT_EQ(other_form.form.state.memo1, launcher_test::EXPECTED_TEMPLATE);
+        EXPECT_FALSE(other_files.IsFile(app + "tmp.uae"));
+        EXPECT_EQ(working, launcher_test::EXPECTED_TEMPLATE);
     }
 }
 
 TEST_F(WriteEmulatorConfigTest, EveryLaunchStartsFromThePristineTemplate)
 {
     ASSERT_TRUE(Write("05", { "/a/1.adf", "/a/2.adf", "/a/3.adf", "/a/4.adf" }, "4", true));
-    EXPECT_EQ(form().state.memo1.at(33), "floppy3=/a/4.adf") << "the working copy stays as written";
+    EXPECT_EQ(memo1.at(33), "floppy3=/a/4.adf") << "the working copy stays as written";
 
     ASSERT_TRUE(Write("01", { "/b/single.adf", "", "", "" }, "1", false));
     EXPECT_EQ(ReadFile(ConfigPath()),
@@ -174,13 +177,13 @@ TEST_F(WriteEmulatorConfigTest, APathWithALineBreakIsNeverWritten)
         EXPECT_FALSE(Write("01", c.disks, "4", true));
         EXPECT_EQ(status.Text(), refusal);
         EXPECT_FALSE(Exists(ConfigPath()));
-        EXPECT_EQ(form().state.memo1, launcher_test::EXPECTED_TEMPLATE);
+        EXPECT_EQ(memo1, launcher_test::EXPECTED_TEMPLATE);
     }
 
     SCOPED_TRACE("LF in the program folder, and so in the Kickstart path");
     const std::string app_dir = app + "new\nline/";
     WriteFile(app_dir + "kick13.rom", "rom");
-    form().state.app_dir = app_dir;
+    program_folder = app_dir;
     EXPECT_FALSE(Write("01", two_disks, "2", false));
     EXPECT_EQ(status.Text(), refusal);
     EXPECT_FALSE(Exists(app_dir + "tmp.uae"));
@@ -196,7 +199,7 @@ TEST_F(WriteEmulatorConfigTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
     } catch (const platform::IoError& error) {
         EXPECT_NE(std::string(error.what()).find(ConfigPath()), std::string::npos) << error.what();
     }
-    EXPECT_EQ(form().state.memo1, launcher_test::EXPECTED_TEMPLATE);
+    EXPECT_EQ(memo1, launcher_test::EXPECTED_TEMPLATE);
     EXPECT_TRUE(Exists(ConfigPath() + "/keep"));
     std::vector<std::string> left;
     for (const platform::FolderEntry& entry : files.ListFolder(app))
@@ -207,8 +210,8 @@ TEST_F(WriteEmulatorConfigTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
 
 TEST_F(WriteEmulatorConfigTest, ATemplateNeverBuiltIsAnErrorAndNotAnOutOfRangeWrite)
 {
-    form().state.memo1.clear();
-    form().state.memo2.clear();
+    memo1.clear();
+    memo2.clear();
     EXPECT_THROW(Write("01", two_disks, "2", false), std::runtime_error);
     EXPECT_FALSE(Exists(ConfigPath()));
 }

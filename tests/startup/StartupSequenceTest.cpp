@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -92,25 +93,38 @@ TEST_F(StartupSequenceTest, TheScratchFolderLosesItsFilesButKeepsItsSubFolders)
     EXPECT_TRUE(Exists(folder.Path() + "pic/00042.jpg"));
 }
 
+// A process killed while it replaced a file left its temporary file behind: the
+// launcher's own files, and the game database of an import. Only files of the
+// replace's own pattern go, and only those older than the running program, so an
+// import running beside it keeps the file it is writing.
 TEST_F(StartupSequenceTest, StaleTemporaryFilesOfTheAtomicReplaceAreRemoved)
 {
     WriteCatalogue();
     const std::vector<std::string> stale
-        = { ".zarvo.sav.tmp-a1B2c3", ".tmp.uae.tmp-Zz9Yy8", ".zarvo.cache.tmp-Q1w2E3" };
+        = { ".zarvo.sav.tmp-a1B2c3", ".tmp.uae.tmp-Zz9Yy8", ".zarvo.cache.tmp-Q1w2E3", ".zarvo.dat.tmp-St4le1" };
     const std::vector<std::string> kept
-        = { "zarvo.sav.tmp-a1B2c3", ".zarvo.sav.tmp-a1B2c", ".other.tmp-a1B2c3", "notes.txt" };
+        = { "zarvo.sav.tmp-a1B2c3", ".zarvo.sav.tmp-a1B2c", ".other.tmp-a1B2c3", "notes.txt", ".zarvo.dat.tmp-Ab.123",
+              ".zarvo.dat.tmp-AbC1234", ".zarvo.dat.tmp-Young1", ".zarvo.dat.tmp-Link12" };
     for (const std::string& name : stale)
         WriteFile(folder.Path() + name, "");
     for (const std::string& name : kept)
-        if (!Exists(folder.Path() + name))
+        if (!Exists(folder.Path() + name) && name != ".zarvo.dat.tmp-Link12")
             WriteFile(folder.Path() + name, "x");
+    std::filesystem::create_symlink(folder.Path() + "notes.txt", folder.Path() + ".zarvo.dat.tmp-Link12");
+    const auto notes_written = std::filesystem::last_write_time(folder.Path() + "notes.txt");
+    form.form.state.started_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::file_clock::to_sys(notes_written).time_since_epoch())
+                                     .count()
+        + 1;
+    // Written after the program started, by an import that is still running.
+    std::filesystem::last_write_time(folder.Path() + ".zarvo.dat.tmp-Young1", notes_written + std::chrono::hours(1));
 
     app::FormActivate(form.form);
 
     for (const std::string& name : stale)
         EXPECT_FALSE(Exists(folder.Path() + name)) << name;
     for (const std::string& name : kept)
-        EXPECT_TRUE(Exists(folder.Path() + name)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() + name) || Exists(folder.Path() + name)) << name;
     EXPECT_EQ(form.ListTexts(PAGE_A), (std::vector<std::string> { "[x] Alpha", "Amber" }));
 }
 
