@@ -1,6 +1,6 @@
 #include "dat/ConfigNumbers.h"
 
-#include "launcher/ConfigVariants.h"
+#include "data/EmulatorContract.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace dat {
 
 bool IsConfigNumber(const std::string& number)
 {
-    return number == "00" || launcher::FindConfigVariant(number) != nullptr;
+    return number == data::NO_CONFIG_NUMBER || data::HasConfigVariant(number);
 }
 
 bool StartsWithAgaFlag(std::string_view text)

@@ -1,6 +1,6 @@
 #include "dat/DatFile.h"
 
-#include "dat/DiskCrcs.h"
+#include "data/CrcText.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -69,7 +69,7 @@ void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
         for (pugi::xml_node rom = game.child("rom"); rom; rom = rom.next_sibling("rom")) {
             DatCrc crc;
             if (const pugi::xml_attribute text = rom.attribute("crc")) {
-                const std::optional<std::uint32_t> value = ParseCrc(text.value());
+                const std::optional<std::uint32_t> value = data::ParseCrcTextAnyCase(text.value());
                 crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
             roms.push_back(crc);

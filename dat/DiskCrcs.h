@@ -29,11 +29,4 @@ struct DiskCrcs {
     bool operator==(const DiskCrcs&) const = default;
 };
 
-/// The value of a NUL-terminated CRC text of exactly 8 hexadecimal digits in either
-/// case; nothing for any other text. Reads no further than the NUL or the ninth byte.
-std::optional<std::uint32_t> ParseCrc(const char* text);
-
-/// Writes `crc` as 8 upper-case hexadecimal digits at `out`.
-void WriteCrcText(std::uint32_t crc, char* out);
-
 } // namespace dat

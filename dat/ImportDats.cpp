@@ -165,7 +165,7 @@ std::string_view GameEntry(const Game& game, const PictureIds::Id& picture_id, T
     char* const entry = store.Allocate(disks * record + PICTURE_ID_LENGTH);
     char* at = entry;
     for (std::size_t disk = 0; disk < disks; ++disk) {
-        WriteCrcText(game.crcs.values[disk], at);
+        data::WriteCrcText(game.crcs.values[disk], at);
         std::memcpy(at + CRC_FIELD_LENGTH, game.config.data(), CONFIG_FIELD_LENGTH);
         if (disks > 1) {
             at[CRC_FIELD_LENGTH + CONFIG_FIELD_LENGTH] = '0';

@@ -1,12 +1,13 @@
 #include "launcher/StartEmulator.h"
 
+#include "data/EmulatorContract.h"
 #include "launcher/WriteEmulatorConfig.h"
 
 namespace launcher {
 
 void StartEmulator(catalogue::Form& form)
 {
-    const std::string config_path = form.state.app_dir + CONFIG_FILE;
+    const std::string config_path = form.state.app_dir + data::CONFIG_FILE;
     form.services.shell->OpenFile(config_path);
     form.controls.window->Minimize();
     form.services.clock->Sleep(EMULATOR_READ_WAIT_MS);

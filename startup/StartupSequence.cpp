@@ -1,9 +1,9 @@
 #include "startup/StartupSequence.h"
 
 #include "catalogue/PrepareLetterList.h"
+#include "data/EmulatorContract.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
-#include "launcher/WriteEmulatorConfig.h"
 #include "platform/FileNameMask.h"
 #include "platform/IoError.h"
 #include "platform/TemporaryFileName.h"
@@ -70,13 +70,13 @@ void FormActivate(catalogue::Form& form)
     platform::FileSystem& files = *form.services.files;
     // A copy killed while it replaced a file left its temporary file behind; with
     // the single-instance guard held, every such file is stale now.
-    for (const char* replaced : { data::COLLECTION_FILE, launcher::CONFIG_FILE, scanner::SCAN_CACHE_FILE })
+    for (const char* replaced : { data::COLLECTION_FILE, data::CONFIG_FILE, scanner::SCAN_CACHE_FILE })
         DeleteMatchingFiles(files, app_dir, platform::TemporaryFileMask(replaced));
     state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
-    CreateMissingFolder(files, app_dir + "ziptmp");
+    CreateMissingFolder(files, app_dir + data::SCRATCH_FOLDER);
     CreateMissingFolder(files, app_dir + "pic");
-    DeleteMatchingFiles(files, app_dir + "ziptmp/", "*.*");
+    DeleteMatchingFiles(files, app_dir + data::SCRATCH_FOLDER + "/", "*.*");
     CheckEmulatorInstallation(form);
     state.game_db->ListAllLines(state.boxcrc);
     catalogue::FillLetterLists(form);

@@ -1,8 +1,10 @@
 // Kills a scan of a few thousand records with SIGKILL at random moments, 100 times,
 // and checks after each kill what a user would find: the collection file absent or
 // whole, every line in it right, and no temporary file once the next start ran.
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "data/SectionLetter.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
@@ -56,7 +58,7 @@ public:
             const std::string content = "disk of " + name;
             WriteFile(image, content);
             sections[data::SectionLetter(name)]
-                += name + "=" + scanner::CrcText(testing_support::CrcOf(content)) + "0100001\r\n";
+                += name + "=" + data::CrcText(testing_support::CrcOf(content)) + "0100001\r\n";
             m_locations[name] = image;
         }
         std::string database;

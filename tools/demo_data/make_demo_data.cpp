@@ -4,8 +4,10 @@
 //
 // Usage: zarvo_make_demo_data <program folder>
 
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "data/SectionLetter.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tools/demo_data/DemoArchive.h"
@@ -66,7 +68,7 @@ std::string GameEntry(const DemoGame& game, const std::vector<Disk>& disks, cons
 {
     std::string entry;
     for (const auto& disk : disks) {
-        entry += scanner::CrcText(disk.crc) + game.config;
+        entry += data::CrcText(disk.crc) + game.config;
         if (game.disks > 1)
             entry += "0" + std::to_string(game.disks);
     }
