@@ -10,6 +10,8 @@
 #include "bench/BenchCorpus.h"
 #include "bench/TosecDatabase.h"
 #include "data/GameEntry.h"
+#include "data/SectionLetter.h"
+#include "data/CrcText.h"
 #include "scanner/Crc32.h"
 
 #include <cstdio>
@@ -114,7 +116,7 @@ int main(int argc, char** argv)
             for (int disk = 1; disk <= layout.disks && disk_serial < bench::DISK_IMAGES; ++disk, ++disk_serial) {
                 const std::string file = bench::DiskFileName(layout, disk);
                 const std::string image = DiskImage(disk_serial, file);
-                entry.crcs.push_back(scanner::CrcText(~scanner::UpdateCrc32(
+                entry.crcs.push_back(data::CrcText(~scanner::UpdateCrc32(
                     0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(image.data()), image.size())));
                 const std::filesystem::path folder = corpus / "tree" / bench::FolderOf(layout, disk_serial);
                 if (bench::IsLoose(disk_serial))

@@ -4,6 +4,7 @@
 //
 //   zarvo_scan_bench <corpus folder> [repetitions]
 
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
@@ -217,13 +218,13 @@ public:
         for (const std::string& path : Images()) {
             const uint32_t crc = LiteralFileCrc32(path, *form.services.files, *form.services.events);
             m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
-            scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(crc), path, form.state.disk_number, record);
+            scanner::MatchDiskCrc(form.state.boxcrc, data::CrcText(crc), path, form.state.disk_number, record);
         }
         for (const std::string& archive : Archives()) {
             const platform::ZipDirectory directory = m_reader.ReadDirectory(archive);
             m_test.gauge4.SetProgress(m_test.gauge4.Progress() + 1);
             for (const platform::ZipDirEntry& entry : directory.entries)
-                scanner::MatchDiskCrc(form.state.boxcrc, scanner::CrcText(entry.crc32),
+                scanner::MatchDiskCrc(form.state.boxcrc, data::CrcText(entry.crc32),
                     text::BareEntryName(entry.name) + "*" + archive, form.state.disk_number, record);
         }
         unsaved.Reload(unsaved.Path());
@@ -278,9 +279,9 @@ public:
                       unsaved.WriteValue(section, key, location);
                   };
             for (std::size_t i = 0; i < box.size(); ++i)
-                scanner::MatchDiskCrc(*index, scanner::CrcText(crcs[i]), box[i], disk_number, record);
+                scanner::MatchDiskCrc(*index, data::CrcText(crcs[i]), box[i], disk_number, record);
             for (std::size_t i = 0; i < boxzip.size(); ++i)
-                scanner::MatchDiskCrc(*index, scanner::CrcText(entries[i].crc32),
+                scanner::MatchDiskCrc(*index, data::CrcText(entries[i].crc32),
                     text::BareEntryName(entries[i].name) + "*" + boxzip[i], disk_number, record);
             unsaved.Reload(unsaved.Path());
         }));

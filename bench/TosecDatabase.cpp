@@ -1,5 +1,7 @@
 #include "bench/TosecDatabase.h"
 
+#include "data/EmulatorContract.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -11,8 +13,12 @@
 namespace bench {
 namespace {
 
-constexpr std::array<const char*, 11> CONFIG_NUMBERS
-    = { "00", "01", "02", "03", "04", "05", "11", "20", "50", "51", "52" };
+/// "00" and each number the launcher writes a configuration for, in turn.
+std::string ConfigNumberOf(int serial)
+{
+    const std::size_t turn = static_cast<std::size_t>(serial) % (data::CONFIG_NUMBERS.size() + 1);
+    return std::string(turn == 0 ? data::NO_CONFIG_NUMBER : data::CONFIG_NUMBERS[turn - 1]);
+}
 
 std::string AttributeOf(const std::string& element, const std::string& attribute)
 {
@@ -148,7 +154,7 @@ std::vector<DatabaseGame> ReadTosecGames(const std::string& dat_path)
 
 std::string GameEntryText(const DatabaseGame& game, int serial)
 {
-    const std::string config = CONFIG_NUMBERS[static_cast<std::size_t>(serial) % CONFIG_NUMBERS.size()];
+    const std::string config = ConfigNumberOf(serial);
     std::string entry;
     for (const std::string& crc : game.crcs) {
         entry += crc + config;

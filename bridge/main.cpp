@@ -18,13 +18,13 @@
 #include "bridge/ShortLinks.h"
 #include "bridge/SpawnDetached.h"
 #include "bridge/UaeConfig.h"
+#include "data/EmulatorContract.h"
 #include "platform/IoError.h"
 #include "platform/linux/DesktopHandler.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/WineRegistryVersionSource.h"
 #include "platform/linux/WineRegistryWriter.h"
 #include "platform/qt/QtDialogs.h"
-#include "startup/EmulatorCheck.h"
 #include "text/ControlBytes.h"
 
 #include <QApplication>
@@ -43,8 +43,6 @@ namespace {
 
 constexpr const char* FS_UAE = "fs-uae";
 constexpr const char* DESKTOP_ENTRY = "zarvo-uae-bridge.desktop";
-/// The class of the emulator's window by which the launcher tells that it runs.
-constexpr const char* WINDOW_CLASS_VARIABLE = "SDL_VIDEO_X11_WMCLASS=PCsuxRox";
 /// The launcher's configuration has about 2 KB; anything far larger is another kind of file.
 constexpr std::size_t MAX_CONFIG_SIZE = 1024 * 1024;
 /// Set to 1 by the end-to-end tests only: the emulator runs as fast as it can.
@@ -144,8 +142,10 @@ int Open(int argc, char** argv, const std::string& config_path)
 
         std::vector<std::string> command { FS_UAE };
         command.insert(command.end(), arguments.begin(), arguments.end());
-        log->Write("Command: " + std::string(WINDOW_CLASS_VARIABLE) + " " + bridge::CommandLineForLog(command));
-        const pid_t pid = bridge::SpawnDetached(FS_UAE, arguments, { WINDOW_CLASS_VARIABLE });
+        // The window class by which the launcher tells that the emulator runs.
+        const std::string window_class = std::string("SDL_VIDEO_X11_WMCLASS=") + data::EMULATOR_WINDOW_CLASS;
+        log->Write("Command: " + window_class + " " + bridge::CommandLineForLog(command));
+        const pid_t pid = bridge::SpawnDetached(FS_UAE, arguments, { window_class });
         links.Keep();
         log->Write("Started fs-uae, process id " + std::to_string(pid));
         return 0;
@@ -189,9 +189,9 @@ int Install()
         { DESKTOP_ENTRY, "ZarVO FS-UAE bridge", "Runs the launcher's emulator configuration in FS-UAE", { program } },
         paths.xdg_data_home);
     const std::string registry = RegistryFile();
-    platform::linux_desktop::WriteWineRegistryVersion(registry, app::EXPECTED_EMULATOR_VERSION);
+    platform::linux_desktop::WriteWineRegistryVersion(registry, data::ACCEPTED_EMULATOR_RELEASE);
     std::printf("Registered %s as the handler of .uae files in %s\nRecorded \"%s\" in %s\n", program.c_str(),
-        paths.xdg_data_home.c_str(), app::EXPECTED_EMULATOR_VERSION, registry.c_str());
+        paths.xdg_data_home.c_str(), data::ACCEPTED_EMULATOR_RELEASE, registry.c_str());
     return 0;
 }
 
@@ -200,9 +200,9 @@ int Uninstall()
     const bridge::BridgePaths paths = bridge::FindBridgePaths(GetEnvironment);
     platform::linux_desktop::UnregisterUaeHandler(DESKTOP_ENTRY, paths.xdg_data_home, paths.xdg_config_home);
     const std::string registry = RegistryFile();
-    platform::linux_desktop::RemoveWineRegistryVersion(registry, app::EXPECTED_EMULATOR_VERSION);
+    platform::linux_desktop::RemoveWineRegistryVersion(registry, data::ACCEPTED_EMULATOR_RELEASE);
     std::printf("Removed the .uae handler from %s and \"%s\" from %s\n", paths.xdg_data_home.c_str(),
-        app::EXPECTED_EMULATOR_VERSION, registry.c_str());
+        data::ACCEPTED_EMULATOR_RELEASE, registry.c_str());
     return 0;
 }
 

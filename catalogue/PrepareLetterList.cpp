@@ -1,6 +1,8 @@
 #include "catalogue/PrepareLetterList.h"
 
 #include "data/GameEntry.h"
+#include "data/SectionLetter.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -84,7 +86,7 @@ void FillLetterLists(Form& form)
         platform::CheckListBox& list = *form.controls.pages[page].list;
         list.Clear();
         // The collection's sections are read as "#", "a" .. "z"; the lookup ignores case.
-        const std::string section = page == 0 ? std::string("#") : std::string(1, static_cast<char>('a' + page - 1));
+        const std::string section(1, text::LowerAscii(data::GAME_SECTIONS[page]));
         for (const std::string& key : form.state.collection->ListKeys(section))
             list.Add(key);
     }
@@ -95,7 +97,7 @@ void PrepareAllLetterLists(Form& form)
     std::string problems;
     for (const char* section : PREPARE_ORDER) {
         for (const std::string& problem :
-            PrepareLetterList(form, *form.controls.pages[PageOfSection(section)].list, section))
+            PrepareLetterList(form, *form.controls.pages[data::SectionIndex(section)].list, section))
             problems += (problems.empty() ? "" : "\r") + problem;
     }
     if (!problems.empty())

@@ -1,12 +1,12 @@
 #include "dat/ConfigNumbers.h"
 
-#include "launcher/ConfigVariants.h"
+#include "data/EmulatorContract.h"
 
 namespace dat {
 
 bool IsConfigNumber(const std::string& number)
 {
-    return number == "00" || launcher::FindConfigVariant(number) != nullptr;
+    return number == data::NO_CONFIG_NUMBER || data::HasConfigVariant(number);
 }
 
 bool FlagsAga(std::string_view name)

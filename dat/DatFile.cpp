@@ -1,6 +1,6 @@
 #include "dat/DatFile.h"
 
-#include "dat/CrcText.h"
+#include "data/CrcText.h"
 #include "dat/PrintableText.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ std::vector<DatGame> DatFile::Games() const
         for (const pugi::xml_node rom : node.children("rom")) {
             DatCrc crc;
             if (const pugi::xml_attribute text = rom.attribute("crc")) {
-                const std::optional<std::uint32_t> value = ParseCrcText(text.value());
+                const std::optional<std::uint32_t> value = data::ParseCrcTextAnyCase(text.value());
                 crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
             game.roms.push_back(crc);

@@ -1,6 +1,6 @@
 #include "dat/DatabaseText.h"
 
-#include "data/GameEntry.h"
+#include "data/SectionLetter.h"
 #include "text/AsciiText.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@ namespace dat {
 namespace {
 
 constexpr std::string_view COUNT_SECTION = "ROMS";
-constexpr std::string_view GAME_SECTIONS = "#ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+using data::GAME_SECTIONS;
 
 std::string_view NamePart(std::string_view line)
 {
@@ -41,15 +41,7 @@ void AppendSection(std::string& text, std::string_view name, const std::vector<s
 
 bool IsGameSection(std::string_view name)
 {
-    return name.size() == 1 && GAME_SECTIONS.find(name[0]) != std::string_view::npos;
-}
-
-/// The game section a name is filed under (data::SectionLetter); npos when that
-/// is no section of games.
-std::size_t SectionIndex(std::string_view name)
-{
-    const std::string letter = data::SectionLetter(std::string(name));
-    return letter.empty() ? std::string_view::npos : GAME_SECTIONS.find(letter);
+    return data::SectionIndex(name) != std::string_view::npos;
 }
 
 } // namespace
@@ -77,7 +69,7 @@ std::string DatabaseText(const std::vector<DatabaseSection>& existing, const std
 {
     std::vector<std::vector<const NewGame*>> new_by_section(GAME_SECTIONS.size());
     for (const NewGame& game : games) {
-        const std::size_t at = SectionIndex(game.name);
+        const std::size_t at = data::GameSectionIndex(game.name);
         if (at != std::string_view::npos)
             new_by_section[at].push_back(&game);
     }

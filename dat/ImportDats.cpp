@@ -1,6 +1,6 @@
 #include "dat/ImportDats.h"
 
-#include "dat/CrcText.h"
+#include "data/CrcText.h"
 #include "dat/DatFile.h"
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
@@ -92,7 +92,7 @@ std::string GameEntry(const Game& game, const std::string& picture_id)
 {
     std::string entry;
     for (const std::uint32_t crc : game.crcs) {
-        entry += CrcText(crc) + game.config;
+        entry += data::CrcText(crc) + game.config;
         if (game.crcs.size() > 1)
             entry += "0" + std::to_string(game.crcs.size());
     }

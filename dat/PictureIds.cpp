@@ -1,6 +1,6 @@
 #include "dat/PictureIds.h"
 
-#include "dat/CrcText.h"
+#include "data/CrcText.h"
 
 #include <optional>
 
@@ -44,7 +44,7 @@ std::uint32_t Drawn(const std::vector<std::uint32_t>& crcs)
 {
     std::uint64_t hash = 14695981039346656037ULL;
     for (const std::uint32_t crc : crcs) {
-        for (const char c : CrcText(crc)) {
+        for (const char c : data::CrcText(crc)) {
             hash ^= static_cast<unsigned char>(c);
             hash *= 1099511628211ULL;
         }

@@ -29,16 +29,8 @@ std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk)
 {
     if (disk < 1 || disk > DiskCount(entry))
         return std::nullopt;
-    std::uint32_t crc = 0;
-    for (const char digit : entry.substr(DISK_RECORD_LENGTH * static_cast<std::size_t>(disk - 1), CRC_FIELD_LENGTH)) {
-        if (digit >= '0' && digit <= '9')
-            crc = crc << 4 | static_cast<std::uint32_t>(digit - '0');
-        else if (digit >= 'A' && digit <= 'F')
-            crc = crc << 4 | static_cast<std::uint32_t>(digit - 'A' + 10);
-        else
-            return std::nullopt;
-    }
-    return crc;
+    return ParseCrcText(
+        std::string_view(entry).substr(DISK_RECORD_LENGTH * static_cast<std::size_t>(disk - 1), CRC_FIELD_LENGTH));
 }
 
 std::string PictureId(const std::string& entry)
@@ -49,14 +41,6 @@ std::string PictureId(const std::string& entry)
 std::string DiskKey(const std::string& game_name, int disk)
 {
     return game_name + static_cast<char>('0' + disk);
-}
-
-std::string SectionLetter(const std::string& game_name)
-{
-    if (game_name.empty())
-        return std::string();
-    const char first = game_name.front();
-    return (first >= '0' && first <= '9') ? std::string("#") : std::string(1, first);
 }
 
 std::optional<ArchiveReference> SplitArchiveReference(const std::string& location)

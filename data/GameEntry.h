@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CrcText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,10 +13,10 @@ namespace data {
 inline constexpr const char* GAME_DATABASE_FILE = "zarvo.dat";
 inline constexpr const char* COLLECTION_FILE = "zarvo.sav";
 
-/// The layout of a game entry: per disk its CRC-32 as 8 upper-case hexadecimal
-/// digits, its 2-digit configuration number and, in a game of several disks, the
-/// 2-digit disk count; then the 5-character picture id.
-inline constexpr std::size_t CRC_FIELD_LENGTH = 8;
+/// The layout of a game entry: per disk its CRC text (see CrcText.h), its 2-digit
+/// configuration number and, in a game of several disks, the 2-digit disk count;
+/// then the 5-character picture id.
+inline constexpr std::size_t CRC_FIELD_LENGTH = CRC_TEXT_LENGTH;
 inline constexpr std::size_t CONFIG_FIELD_LENGTH = 2;
 inline constexpr std::size_t DISK_RECORD_LENGTH = 12; ///< a disk's fields in a game of several disks
 
@@ -27,7 +29,7 @@ int DiskCount(const std::string& entry);
 std::string ConfigNumber(const std::string& entry);
 
 /// The CRC-32 in the CRC field of disk `disk` (1 to 4); nothing when the entry
-/// has no such disk or the field is not 8 upper-case hexadecimal digits.
+/// has no such disk or the field is no CRC text of upper-case digits.
 std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk);
 
 /// The picture id: the last five characters, or the whole entry when shorter.
@@ -35,10 +37,6 @@ std::string PictureId(const std::string& entry);
 
 /// The collection key of disk `disk` (1 to 4) of a multi-disk game.
 std::string DiskKey(const std::string& game_name, int disk);
-
-/// The section a game is recorded under: "#" when the name begins with a decimal
-/// digit, otherwise its first character unchanged; empty for an empty name.
-std::string SectionLetter(const std::string& game_name);
 
 /// A disk location that points into a zip archive: entry file name "*" archive path.
 struct ArchiveReference {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/SectionLetter.h"
+
 #include <array>
 #include <cstddef>
 
 namespace catalogue {
 
-inline constexpr std::size_t LETTER_PAGE_COUNT = 27;
+/// One page per game section, in the sections' order.
+inline constexpr std::size_t LETTER_PAGE_COUNT = data::GAME_SECTIONS.size();
 
 /// The design names of one letter page and its controls, and its section letter
 /// (also the tab caption): the one table from which the 27 pages are built.
@@ -52,14 +55,14 @@ inline constexpr std::array<LetterPageNames, LETTER_PAGE_COUNT> LETTER_PAGES = {
 inline constexpr std::array<const char*, LETTER_PAGE_COUNT> PREPARE_ORDER = { "#", "G", "N", "U", "A", "H", "O", "V",
     "B", "I", "P", "W", "C", "J", "Q", "X", "D", "K", "R", "Y", "E", "L", "S", "Z", "F", "M", "T" };
 
-/// The page index (0 for "#", 1 .. 26 for "A" .. "Z") of a section letter; -1 for any other.
-constexpr int PageOfSection(const char* section)
+constexpr bool PagesFollowTheSections()
 {
-    if (section[0] == '#' && section[1] == '\0')
-        return 0;
-    if (section[0] >= 'A' && section[0] <= 'Z' && section[1] == '\0')
-        return section[0] - 'A' + 1;
-    return -1;
+    for (std::size_t page = 0; page < LETTER_PAGE_COUNT; ++page) {
+        if (LETTER_PAGES[page].section != data::GAME_SECTIONS.substr(page, 1))
+            return false;
+    }
+    return true;
 }
+static_assert(PagesFollowTheSections(), "page n shows the game section n, so that data::SectionIndex finds its page");
 
 } // namespace catalogue

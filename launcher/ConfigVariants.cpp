@@ -1,5 +1,6 @@
 #include "launcher/ConfigVariants.h"
 
+#include "data/EmulatorContract.h"
 #include "launcher/ConfigTemplate.h"
 
 #include <array>
@@ -18,7 +19,7 @@ constexpr LineChange PLAYFIELD_COLLISIONS[] = { { COLLISION_LEVEL_LINE, "collisi
 constexpr LineChange AGA_CENTRED[]
     = { { CHIPSET_LINE, "chipset=aga" }, { CENTER_VERTICAL_LINE, "gfx_center_vertical=smart" } };
 
-constexpr std::array<ConfigVariant, 10> VARIANTS = { {
+constexpr std::array<ConfigVariant, data::CONFIG_NUMBERS.size()> VARIANTS = { {
     { "01", "kick13.rom", "kbd1", "kbd2", {}, false },
     { "02", "kick13.rom", "mouse", "kbd1", {}, false },
     { "03", "kick13.rom", "kbd1", "kbd2", CPU_68000, false },
@@ -42,6 +43,17 @@ constexpr bool EveryChangeKeepsItsKey()
     return true;
 }
 static_assert(EveryChangeKeepsItsKey(), "a variant's change must keep the key of the template line it replaces");
+
+constexpr bool HoldsTheContractsNumbers()
+{
+    for (std::size_t i = 0; i < VARIANTS.size(); ++i) {
+        if (VARIANTS[i].number != data::CONFIG_NUMBERS[i])
+            return false;
+    }
+    return true;
+}
+static_assert(
+    HoldsTheContractsNumbers(), "the table has one row per configuration number of the contract, in its order");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "launcher/LaunchDriver.h"
 
+#include "data/EmulatorContract.h"
 #include "data/GameEntry.h"
 #include "form/RequireOpenStores.h"
 #include "launcher/StartEmulator.h"
@@ -60,7 +61,7 @@ void ResolveSelectedGame(const data::IniStore& game_db, const data::IniStore& co
 void ExtractZippedDisks(platform::ZipReader& zip, platform::Dialogs& dialogs, const std::string& app_dir,
     const std::string& game_name, ResolvedGame& game, platform::Label& status)
 {
-    const std::string scratch_folder = app_dir + "ziptmp/";
+    const std::string scratch_folder = app_dir + data::SCRATCH_FOLDER + "/";
     std::vector<std::string> target_names; ///< the files this attempt extracted
     for (std::size_t disk = 0; disk < 4; ++disk) {
         const std::optional<data::ArchiveReference>& reference = game.archives[disk];
@@ -106,7 +107,7 @@ void LaunchSelectedGame(
         return;
     const catalogue::ScopedFlag running(state.launch_running);
 
-    if (form.services.windows->WindowClassExists(EMULATOR_WINDOW_CLASS)) {
+    if (form.services.windows->WindowClassExists(data::EMULATOR_WINDOW_CLASS)) {
         form.services.dialogs->ShowMessage(EMULATOR_RUNNING_MESSAGE);
         return;
     }
@@ -123,7 +124,7 @@ void LaunchSelectedGame(
     ExtractZippedDisks(*form.services.zip, *form.services.dialogs, state.app_dir, game_name, game, status);
     if (game.config_number.empty())
         status.SetText("Status: no game selectet !");
-    if (game.config_number == "00")
+    if (game.config_number == data::NO_CONFIG_NUMBER)
         status.SetText("Status: no config availible !");
 
     const bool fullscreen = form.controls.radio_button2 != nullptr && form.controls.radio_button2->IsChecked();

@@ -7,9 +7,6 @@
 
 namespace launcher {
 
-/// The class of the emulator's main window, which exists exactly while it runs.
-inline constexpr const char* EMULATOR_WINDOW_CLASS = "PCsuxRox";
-
 /// The refusal shown while the emulator runs.
 inline constexpr const char* EMULATOR_RUNNING_MESSAGE = "WinUAE allready startet ! ... close it or resume your play ;)";
 

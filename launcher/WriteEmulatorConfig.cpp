@@ -1,5 +1,6 @@
 #include "launcher/WriteEmulatorConfig.h"
 
+#include "data/EmulatorContract.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigFile.h"
 #include "launcher/ConfigTemplate.h"
@@ -33,7 +34,7 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
         return false;
     if (memo2.size() != static_cast<std::size_t>(CONFIG_LINE_COUNT))
         throw std::runtime_error("The emulator configuration template has not been built, so \"" + workspace.app_dir
-            + CONFIG_FILE + "\" cannot be written; restart the program.");
+            + data::CONFIG_FILE + "\" cannot be written; restart the program.");
     if (fullscreen)
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=true";
 
@@ -68,7 +69,7 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
 
     try {
-        WriteConfigFile(files, workspace.app_dir + CONFIG_FILE, memo1);
+        WriteConfigFile(files, workspace.app_dir + data::CONFIG_FILE, memo1);
     } catch (...) {
         memo1 = memo2;
         throw;

@@ -9,9 +9,6 @@
 
 namespace launcher {
 
-/// Name of the configuration file that a launch writes into the program folder.
-inline constexpr const char* CONFIG_FILE = "tmp.uae";
-
 /// The texts that go after "floppy0=" .. "floppy3=", each possibly empty.
 using DiskPaths = std::array<std::string, 4>;
 

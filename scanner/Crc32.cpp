@@ -276,15 +276,4 @@ uint32_t UpdateCrc32ByTable(uint32_t crc, const unsigned char* block, std::size_
     return crc;
 }
 
-std::string CrcText(uint32_t value)
-{
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = DIGITS[value & 0xF];
-        value >>= 4;
-    }
-    return text;
-}
-
 } // namespace scanner

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace scanner {
 
@@ -19,8 +18,5 @@ uint32_t UpdateCrc32(uint32_t crc, const unsigned char* block, std::size_t count
 /// The same result one byte at a time through Crc32Table; the reference that the
 /// fast version is checked and measured against.
 uint32_t UpdateCrc32ByTable(uint32_t crc, const unsigned char* block, std::size_t count);
-
-/// The CRC text of a value: exactly 8 upper-case hexadecimal digits.
-std::string CrcText(uint32_t value);
 
 } // namespace scanner

@@ -1,38 +1,11 @@
 #include "scanner/CrcIndex.h"
 
+#include "data/CrcText.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace scanner {
-namespace {
-
-constexpr std::size_t CRC_TEXT_LENGTH = 8;
-
-/// The value of an upper-case hexadecimal digit, or -1.
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-/// Whether `text` is a CRC text, and its value.
-bool ParseCrcText(const std::string& text, uint32_t& value)
-{
-    if (text.size() != CRC_TEXT_LENGTH)
-        return false;
-    value = 0;
-    for (const char c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return false;
-        value = (value << 4) | static_cast<uint32_t>(digit);
-    }
-    return true;
-}
-
-} // namespace
 
 std::vector<CrcHit> FindCrcTextLinear(const std::vector<std::string>& lines, const std::string& crc_text)
 {
@@ -59,15 +32,15 @@ CrcIndex::CrcIndex(const std::vector<std::string>& lines)
         uint32_t key = 0;
         std::size_t run = 0; // hexadecimal digits in a row, ending at i
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const int digit = HexDigit(text[i]);
+            const int digit = data::UpperHexDigit(text[i]);
             if (digit < 0) {
                 run = 0;
                 continue;
             }
             key = (key << 4) | static_cast<uint32_t>(digit);
-            if (++run >= CRC_TEXT_LENGTH)
+            if (++run >= data::CRC_TEXT_LENGTH)
                 windows.push_back(
-                    { key, { static_cast<uint32_t>(line), static_cast<uint32_t>(i + 1 - CRC_TEXT_LENGTH) } });
+                    { key, { static_cast<uint32_t>(line), static_cast<uint32_t>(i + 1 - data::CRC_TEXT_LENGTH) } });
         }
     }
 
@@ -98,10 +71,10 @@ CrcIndex::CrcIndex(const std::vector<std::string>& lines)
 
 std::vector<CrcHit> CrcIndex::Find(const std::string& crc_text) const
 {
-    uint32_t value = 0;
-    if (!ParseCrcText(crc_text, value))
+    const std::optional<uint32_t> value = data::ParseCrcText(crc_text);
+    if (!value)
         return FindCrcTextLinear(m_lines, crc_text);
-    const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), value);
+    const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), *value);
     return std::vector<CrcHit>(m_hits.begin() + (first - m_keys.begin()), m_hits.begin() + (last - m_keys.begin()));
 }
 

@@ -1,5 +1,6 @@
 #include "scanner/IdentifyDisks.h"
 
+#include "data/CrcText.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -100,7 +101,7 @@ bool IdentifyDisks(
             return false;
         AdvanceGauge(gauge);
         if (IsRecordableImagePath(path))
-            MatchDiskCrc(index, CrcText(*crc), path, state.disk_number, record);
+            MatchDiskCrc(index, data::CrcText(*crc), path, state.disk_number, record);
     }
 
     const std::size_t archives = state.boxzip.size();
@@ -120,7 +121,7 @@ bool IdentifyDisks(
         for (const platform::ZipDirEntry& entry : directory.entries) {
             const std::string name = text::BareEntryName(entry.name);
             if (IsRecordableEntryName(name))
-                MatchDiskCrc(index, CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
+                MatchDiskCrc(index, data::CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
         }
     }
     return true;

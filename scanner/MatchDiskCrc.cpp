@@ -1,6 +1,7 @@
 #include "scanner/MatchDiskCrc.h"
 
 #include "data/GameEntry.h"
+#include "data/SectionLetter.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "startup/EmulatorCheck.h"
 
+#include "data/EmulatorContract.h"
+
 namespace app {
 
 bool CheckEmulatorInstallation(catalogue::Form& form)
@@ -11,8 +13,8 @@ bool CheckEmulatorInstallation(catalogue::Form& form)
     if (!installed.exists) {
         label6.SetWarningBackground(true);
         label6.SetText("WinUAE not correctly installed !\r... please reinstall WinUAE!");
-    } else if (installed.is_text && installed.text == EXPECTED_EMULATOR_VERSION) {
-        label6.SetText(EXPECTED_EMULATOR_VERSION);
+    } else if (installed.is_text && installed.text == data::ACCEPTED_EMULATOR_RELEASE) {
+        label6.SetText(data::ACCEPTED_EMULATOR_RELEASE);
         usable = true;
     } else {
         // A value that holds no text is another release too, not a failed start-up.

@@ -1,9 +1,9 @@
 #include "startup/StartupSequence.h"
 
 #include "catalogue/PrepareLetterList.h"
+#include "data/EmulatorContract.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
-#include "launcher/WriteEmulatorConfig.h"
 #include "platform/FileNameMask.h"
 #include "platform/IoError.h"
 #include "platform/TemporaryFileName.h"
@@ -73,13 +73,13 @@ void FormActivate(catalogue::Form& form)
     // keeps other copies out, but an import may be writing one right now: only
     // files older than this run count as stale.
     for (const char* replaced :
-        { data::COLLECTION_FILE, launcher::CONFIG_FILE, scanner::SCAN_CACHE_FILE, data::GAME_DATABASE_FILE })
+        { data::COLLECTION_FILE, data::CONFIG_FILE, scanner::SCAN_CACHE_FILE, data::GAME_DATABASE_FILE })
         platform::RemoveStaleTemporaryFiles(files, app_dir, replaced, state.started_ns);
     state.game_db = OpenGameDatabase(form);
     state.collection = std::make_unique<data::IniStore>(files, app_dir + data::COLLECTION_FILE);
-    CreateMissingFolder(files, app_dir + "ziptmp");
+    CreateMissingFolder(files, app_dir + data::SCRATCH_FOLDER);
     CreateMissingFolder(files, app_dir + "pic");
-    DeleteMatchingFiles(files, app_dir + "ziptmp/", "*.*");
+    DeleteMatchingFiles(files, app_dir + data::SCRATCH_FOLDER + "/", "*.*");
     CheckEmulatorInstallation(form);
     state.game_db->ListAllLines(state.boxcrc);
     catalogue::FillLetterLists(form);

@@ -1,5 +1,6 @@
 #include "dat/ImportDats.h"
 
+#include "data/CrcText.h"
 #include "platform/qt/QtText.h"
 #include "scanner/Crc32.h"
 #include "scanner/ScanDriver.h"
@@ -33,7 +34,7 @@ std::string DiskImage(unsigned seed)
 std::string LowerCrc(const std::string& content)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
-    std::string text = scanner::CrcText(~scanner::UpdateCrc32(0xFFFFFFFFu, bytes, content.size()));
+    std::string text = data::CrcText(~scanner::UpdateCrc32(0xFFFFFFFFu, bytes, content.size()));
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;

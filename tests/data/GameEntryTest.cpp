@@ -54,12 +54,8 @@ TEST(GameEntryTest, DiskCrcReadsTheCrcFieldOfEachDisk)
     }
 }
 
-TEST(GameEntryTest, SectionLettersKeysAndArchiveReferences)
+TEST(GameEntryTest, KeysAndArchiveReferences)
 {
-    EXPECT_EQ(SectionLetter("1943"), "#");
-    EXPECT_EQ(SectionLetter("Xenon"), "X");
-    EXPECT_EQ(SectionLetter("xenon"), "x");
-    EXPECT_EQ(SectionLetter("!Bang"), "!");
     EXPECT_EQ(DiskKey("Example", 2), "Example2");
 
     EXPECT_FALSE(SplitArchiveReference("/games/a.adf").has_value());

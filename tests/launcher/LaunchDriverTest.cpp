@@ -1,5 +1,6 @@
 #include "launcher/LaunchDriver.h"
 
+#include "data/CrcText.h"
 #include "launcher/ConfigTemplate.h"
 #include "platform/linux/LibzipReader.h"
 #include "scanner/Crc32.h"
@@ -254,8 +255,8 @@ TEST(LaunchDriverScanTest, TwoDisksWithOneBareNameInOneArchiveEachReachTheirOwnD
     testing_support::WriteFile(disks + "disk2/game.adf", "second disk of the game");
     ASSERT_EQ(std::system(("cd '" + disks + "' && zip -q -r game.zip disk1 disk2 && rm -r disk1 disk2").c_str()), 0);
     testing_support::WriteFile(app_dir + "zarvo.dat",
-        "[G]\r\nGame=" + scanner::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
-            + scanner::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
+        "[G]\r\nGame=" + data::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
+            + data::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
     testing_support::WriteFile(app_dir + "kick13.rom", "rom");
     testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
     testing_support::TestForm test(app_dir);

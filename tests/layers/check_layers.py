@@ -7,6 +7,11 @@ does not allow fails the check, as does a folder missing from the table, a folde
 that may include one of a higher layer, or allowed includes that run in a cycle.
 Adding a folder is one line here.
 
+Every folder is also a library of the build, zarvo_<folder> (zarvo_platform_linux
+for platform/linux, zarvo_demo_data for tools/demo_data), and a folder's
+CMakeLists.txt may link only the libraries of the folders it may include, so that
+the build cannot give a folder what the table denies it.
+
 Usage: check_layers.py <source root>
 """
 
@@ -29,7 +34,7 @@ FOLDERS = {
     "catalogue": ("core", ("text", "data", "platform", "form", "launcher")),
     "scanner": ("core", ("text", "data", "platform", "form", "catalogue")),
     "startup": ("core", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner")),
-    "dat": ("core", ("text", "data", "platform", "launcher")),
+    "dat": ("core", ("text", "data", "platform")),
     # platform: adapters behind the interfaces
     "platform/linux": ("platform", ("text", "platform")),
     "platform/qt": ("platform", ("text", "platform", "platform/linux")),
@@ -37,10 +42,10 @@ FOLDERS = {
     # programs
     "app": ("program", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
                         "platform/linux", "platform/qt")),
-    "bridge": ("program", ("text", "data", "platform", "form", "launcher", "startup", "platform/linux", "platform/qt")),
+    "bridge": ("program", ("text", "data", "platform", "form", "launcher", "platform/linux", "platform/qt")),
     "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
     "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
-    "tools/test_emulator": ("program", ("platform", "form", "startup", "platform/linux")),
+    "tools/test_emulator": ("program", ("data", "platform", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
     "fuzz": ("test", ("text", "data", "dat", "platform", "platform/linux")),
@@ -51,6 +56,7 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 SKIPPED = {".git", "docs", "scripts", ".ci"}
 # Build folders, as .gitignore names them: build/, build-asan/, the benchmark's build-bench/ ...
 BUILD_FOLDER_PREFIX = "build"
+LINK = re.compile(r"target_link_libraries\(([^)]*)\)", re.DOTALL)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
 # What the core never includes: Qt, and the system's file calls (files go through
@@ -135,15 +141,47 @@ def include_problems(root):
     return problems
 
 
+def library_of(folder):
+    """The name of the library the build makes of `folder`."""
+    if folder == "tests":
+        return "zarvo_test_support"
+    if folder.startswith("tools/"):
+        return "zarvo_" + folder.split("/")[-1]
+    return "zarvo_" + folder.replace("/", "_")
+
+
+def link_problems(root):
+    problems = []
+    folders = {library_of(folder): folder for folder in FOLDERS}
+    for path in sorted(root.rglob("CMakeLists.txt")):
+        relative = path.relative_to(root)
+        top = relative.parts[0]
+        if len(relative.parts) == 1 or top in SKIPPED or top.startswith(BUILD_FOLDER_PREFIX):
+            continue
+        source = folder_entry(relative.parent.as_posix())
+        if source is None or FOLDERS[source][1] is None:
+            continue
+        allowed = set(FOLDERS[source][1]) | {source}
+        for arguments in LINK.findall(path.read_text(encoding="utf-8", errors="replace")):
+            for library in re.findall(r"\bzarvo_\w+", arguments):
+                target = folders.get(library)
+                if target is None:
+                    continue  # a library of the folder itself, or a program's
+                if target not in allowed:
+                    problems.append(f"{relative}: links {library}, the library of {target}/, which is not among "
+                                    f"the folders {source}/ may use (allowed: {', '.join(sorted(allowed - {source}))})")
+    return problems
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-    problems = table_problems() + include_problems(root)
+    problems = table_problems() + include_problems(root) + link_problems(root)
     for problem in problems:
         print(problem)
     if problems:
         print(f"{len(problems)} layer problem(s)")
         return 1
-    print("includes follow the layers")
+    print("includes and links follow the layers")
     return 0
 
 

@@ -73,11 +73,3 @@ TEST(Crc32Test, FastAndTableAgreeOnRandomBuffersAndSplits)
         }
     }
 }
-
-TEST(Crc32Test, CrcTextIsEightUpperCaseDigits)
-{
-    EXPECT_EQ(scanner::CrcText(0x00000000u), "00000000");
-    EXPECT_EQ(scanner::CrcText(0x00ABCDEFu), "00ABCDEF");
-    EXPECT_EQ(scanner::CrcText(0xFFFFFFFFu), "FFFFFFFF");
-    EXPECT_EQ(scanner::CrcText(0xCBF43926u), "CBF43926");
-}

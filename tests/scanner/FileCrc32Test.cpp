@@ -1,5 +1,6 @@
 #include "scanner/FileCrc32.h"
 
+#include "data/CrcText.h"
 #include "platform/IoError.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -58,7 +59,7 @@ TEST(FileCrc32Test, KnownAnswersOnTheRealFileSystem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryEventPump events;
-        EXPECT_EQ(scanner::CrcText(scanner::FileCrc32(folder.Path() + c.file, files, events)), scanner::CrcText(c.crc));
+        EXPECT_EQ(data::CrcText(scanner::FileCrc32(folder.Path() + c.file, files, events)), data::CrcText(c.crc));
     }
 }
 

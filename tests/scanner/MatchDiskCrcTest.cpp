@@ -1,8 +1,10 @@
 #include "scanner/MatchDiskCrc.h"
 
 #include "bench/TosecDatabase.h"
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "data/SectionLetter.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
@@ -140,7 +142,7 @@ TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
     texts.push_back(games[30].crcs[0]);
     std::mt19937 random(4);
     for (int i = 0; i < 300; ++i)
-        texts.push_back(scanner::CrcText(static_cast<uint32_t>(random())));
+        texts.push_back(data::CrcText(static_cast<uint32_t>(random())));
 
     Records linear;
     Records indexed;

@@ -1,5 +1,6 @@
 #include "scanner/ScanDriver.h"
 
+#include "data/CrcText.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -28,7 +29,7 @@ const std::string OLD_COLLECTION = "[Z]\r\nZool=/old/zool.adf\r\n\r\n";
 
 std::string Crc(const std::string& content)
 {
-    return scanner::CrcText(CrcOf(content));
+    return data::CrcText(CrcOf(content));
 }
 
 /// A program folder with a game database, an older collection, and a scan tree.

@@ -2,8 +2,10 @@
 // and checks after each kill what a user would find: the collection file absent or
 // whole, every line in it right, no more records missing than the scan recorded in
 // one save interval, and no temporary file once the next start ran.
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "data/SectionLetter.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/CollectionCommit.h"
@@ -122,7 +124,7 @@ public:
             const std::string content = "disk of " + name;
             WriteFile(image, content);
             sections[data::SectionLetter(name)]
-                += name + "=" + scanner::CrcText(testing_support::CrcOf(content)) + "0100001\r\n";
+                += name + "=" + data::CrcText(testing_support::CrcOf(content)) + "0100001\r\n";
             m_locations[name] = image;
         }
         std::string database;

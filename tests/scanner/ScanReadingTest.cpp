@@ -2,6 +2,7 @@
 // matching, through the rescan cache) give the same records, saves, messages and
 // gauge steps.
 
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
@@ -50,7 +51,7 @@ constexpr int64_t FAR_FUTURE_NS = 4'000'000'000 * SECOND_NS;
 
 std::string Crc(const std::string& content)
 {
-    return scanner::CrcText(CrcOf(content));
+    return data::CrcText(CrcOf(content));
 }
 
 /// A disk's content: now and then several 64 KiB blocks long.

@@ -8,8 +8,10 @@
 // folder: the per-user install lays the data out in a staging folder and then copies
 // it into the program folder named there.
 
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
+#include "data/SectionLetter.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
 #include "tools/demo_data/DemoArchive.h"
@@ -70,7 +72,7 @@ std::string GameEntry(const DemoGame& game, const std::vector<Disk>& disks, cons
 {
     std::string entry;
     for (const auto& disk : disks) {
-        entry += scanner::CrcText(disk.crc) + game.config;
+        entry += data::CrcText(disk.crc) + game.config;
         if (game.disks > 1)
             entry += "0" + std::to_string(game.disks);
     }

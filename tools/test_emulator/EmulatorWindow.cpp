@@ -1,5 +1,7 @@
 #include "tools/test_emulator/EmulatorWindow.h"
 
+#include "data/EmulatorContract.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -57,7 +59,7 @@ void RunEmulatorWindow(const std::vector<std::string>& lines)
         BlackPixel(display, screen), WhitePixel(display, screen));
 
     XClassHint class_hint;
-    std::string window_class = EMULATOR_WINDOW_CLASS;
+    std::string window_class = data::EMULATOR_WINDOW_CLASS;
     class_hint.res_name = window_class.data();
     class_hint.res_class = window_class.data();
     XSetClassHint(display, window, &class_hint);

@@ -5,11 +5,8 @@
 
 namespace tools {
 
-/// The window class by which the launcher tells that the emulator runs.
-inline constexpr const char* EMULATOR_WINDOW_CLASS = "PCsuxRox";
-
 /// Shows a top-level X11 window whose WM_CLASS instance and class are
-/// EMULATOR_WINDOW_CLASS, drawing `lines`, until the process gets SIGTERM, SIGINT
+/// data::EMULATOR_WINDOW_CLASS, drawing `lines`, until the process gets SIGTERM, SIGINT
 /// or SIGHUP or the window is closed. Throws std::runtime_error when no X display
 /// can be opened.
 void RunEmulatorWindow(const std::vector<std::string>& lines);

@@ -11,9 +11,9 @@
 //   zarvo_test_emulator --quit <xdg_data_home>
 //       tells the running emulator of that installation to quit (SIGTERM).
 
+#include "data/EmulatorContract.h"
 #include "platform/linux/DesktopHandler.h"
 #include "platform/linux/WineRegistryWriter.h"
-#include "startup/EmulatorCheck.h"
 #include "tools/test_emulator/EmulatorWindow.h"
 #include "tools/test_emulator/FileText.h"
 #include "tools/test_emulator/Record.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
                     { ProgramPath(), "--state", tools::StateFolder(xdg_data_home) } },
                 xdg_data_home);
             platform::linux_desktop::WriteWineRegistryVersion(
-                AbsolutePath(args[2]), args.size() == 4 ? args[3] : app::EXPECTED_EMULATOR_VERSION);
+                AbsolutePath(args[2]), args.size() == 4 ? args[3] : data::ACCEPTED_EMULATOR_RELEASE);
             return 0;
         }
         if (args.size() == 3 && args[0] == "--state")

@@ -1,8 +1,9 @@
 #include "tools/demo_data/BootBlock.h"
 
+#include "data/CrcText.h"
 #include "scanner/Crc32.h"
-#include "tests/support/TestPrograms.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPrograms.h"
 #include "tools/demo_data/DemoDisk.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(BootBlockTest, AssembledCodeIsTheKnownOne)
 {
     const auto& code = tools::BootBlockCode();
     // A change of BootBlock.s shows here first: check it on FS-UAE, then update.
-    EXPECT_EQ(scanner::CrcText(tools::Crc32Of({ code.begin(), code.end() })), "8C45E036");
+    EXPECT_EQ(data::CrcText(tools::Crc32Of({ code.begin(), code.end() })), "8C45E036");
     EXPECT_EQ(std::string(code.begin(), code.begin() + 12), std::string("DOS\0\0\0\0\0\0\0\x03\x70", 12));
     EXPECT_EQ(std::string(code.begin() + 0x1F8, code.end()), std::string("ZRVO\0\0\0\0", 8));
 }
