@@ -1,8 +1,8 @@
 #include "importer/ImportCommand.h"
 
+#include "dat/DatFile.h"
 #include "dat/ImportDats.h"
 #include "dat/ImportReport.h"
-#include "dat/DatFile.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/IoError.h"
@@ -27,7 +27,7 @@ struct CommandLine {
 std::string ParseArguments(const std::vector<std::string>& args, CommandLine& command)
 {
     if (args.empty() || args.front() != "import")
-        return "the only command is \"import\"";
+        return "the commands are \"import\" and \"report\"";
     bool options_ended = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
