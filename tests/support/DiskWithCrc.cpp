@@ -33,14 +33,11 @@ std::uint32_t IndexOfTop(const std::array<std::uint32_t, 256>& table, std::uint3
 
 } // namespace
 
-std::string DiskWithCrc(std::uint32_t crc, unsigned seed, std::size_t size)
+std::string ForgeCrc(std::string image, std::uint32_t crc)
 {
-    std::string image(size, '\0');
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (char& byte : image) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<char>(state >> 24);
-    }
+    const std::size_t size = image.size();
+    if (size < 4)
+        throw std::logic_error("an image of fewer than four bytes cannot be given a CRC");
     const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
     const std::uint32_t before = scanner::UpdateCrc32(0xFFFFFFFFu, bytes, size - 4);
     // After four more bytes the register holds only the four table entries they
@@ -62,6 +59,17 @@ std::string DiskWithCrc(std::uint32_t crc, unsigned seed, std::size_t size)
     if (~scanner::UpdateCrc32(0xFFFFFFFFu, bytes, size) != crc)
         throw std::logic_error("the forged disk image misses its CRC");
     return image;
+}
+
+std::string DiskWithCrc(std::uint32_t crc, unsigned seed, std::size_t size)
+{
+    std::string image(size, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (char& byte : image) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return ForgeCrc(std::move(image), crc);
 }
 
 } // namespace testing_support
