@@ -1,83 +1,120 @@
-// Measures the import of the TOSEC DAT into a new game database, side by side
-// with pugixml's bare parse of the same bytes: the floor that an import through
-// the XML library cannot beat. Both start from the file's bytes in memory.
+// Measures the DAT import against absolute budgets: every DAT in tests/fixtures/
+// imported into a new game database, and DATs of 100,000 entries that repeat one
+// CRC, one name or one whole entry, which must take about as long as as many
+// entries that all differ. The times are the whole import from the files' bytes in
+// memory to the text of the new database.
 //
-//   zarvo_import_bench [DAT file] [repetitions]
+//   zarvo_import_bench [repetitions]
 
 #include "dat/ImportDats.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
 
-double ThreadSeconds()
+constexpr double FIXTURES_BUDGET_SECONDS = 0.5;
+constexpr int REPEATED_ENTRIES = 100'000;
+
+/// The fastest of `repetitions` runs of `work`, wall clock: the one least disturbed by the rest of the machine.
+double BestSeconds(int repetitions, const std::function<void()>& work)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    double best = 1e9;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
-/// The processor time `work` takes on this thread: on a busy machine the wall clock
-/// also counts the time the thread waits for a processor, the more the longer it runs.
-double Seconds(const std::function<void()>& work)
-{
-    const double start = ThreadSeconds();
-    work();
-    return ThreadSeconds() - start;
-}
-
-std::string ReadBytes(const std::string& path)
+std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read " + path);
+        throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// A DAT of `count` entries of one disk; `name` and `crc` give each entry's texts.
+std::string GeneratedDat(
+    int count, const std::function<std::string(int)>& name, const std::function<std::string(int)>& crc)
+{
+    std::string dat = "<?xml version=\"1.0\"?>\n<datafile><header><name>Bench</name></header>\n";
+    for (int i = 0; i < count; ++i)
+        dat += "<game name=\"" + name(i) + "\"><rom name=\"a.adf\" size=\"901120\" crc=\"" + crc(i) + "\"/></game>\n";
+    return dat + "</datafile>\n";
+}
+
+std::string Hex(int i)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(i) * 2654435761u);
+    return text;
+}
+
+double ImportSeconds(int repetitions, const std::vector<dat::DatInput>& dats)
+{
+    return BestSeconds(repetitions, [&] { dat::ImportDats(dats, {}, {}); });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1]
-                                      : ZARVO_TOSEC_DIR
-        "/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
-        const std::string bytes = ReadBytes(path);
-        std::size_t written = 0;
-        double parse = 1e9;
-        double import_time = 1e9;
-        // Taken in turns, so that both see the same load of the machine; the fastest
-        // run of each is the one least disturbed by the rest of the machine.
-        for (int i = 0; i < repetitions; ++i) {
-            parse = std::min(parse, Seconds([&] {
-                pugi::xml_document document;
-                if (!document.load_buffer(bytes.data(), bytes.size()))
-                    throw std::runtime_error("cannot parse " + path);
-            }));
-            import_time = std::min(import_time, Seconds([&] {
-                written = dat::ImportDats({ { path, bytes } }, {}, {}).database.size();
-            }));
+        std::vector<std::string> contents;
+        std::vector<dat::DatInput> fixtures;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ZARVO_FIXTURES_DIR)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".dat")
+                contents.push_back(ReadBytes(entry.path()));
         }
-        std::printf("DAT: %s (%zu bytes), processor time, best of %d runs\n", path.c_str(), bytes.size(), repetitions);
-        std::printf("%-40s %10.2f ms\n", "pugixml bare parse", parse * 1000);
-        std::printf("%-40s %10.2f ms   (database of %zu bytes)\n", "import into a new game database",
-            import_time * 1000, written);
-        std::printf("%-40s %10.2f x    (target: at most 2 x)\n", "import / bare parse", import_time / parse);
+        std::size_t bytes = 0;
+        for (const std::string& content : contents) {
+            fixtures.push_back({ "fixture.dat", content });
+            bytes += content.size();
+        }
+        std::printf("Wall clock, best of %d runs\n", repetitions);
+        const double all = ImportSeconds(repetitions, fixtures);
+        std::printf("%-52s %8.3f s   (budget: under %.1f s)\n",
+            ("all " + std::to_string(fixtures.size()) + " DATs of tests/fixtures (" + std::to_string(bytes / 1024)
+                + " KiB)")
+                .c_str(),
+            all, FIXTURES_BUDGET_SECONDS);
+
+        const auto row = [&](const char* what, const std::string& dat) {
+            const double seconds = ImportSeconds(repetitions, { { "bench.dat", dat } });
+            std::printf("%-52s %8.3f s\n", what, seconds);
+            return seconds;
+        };
+        const auto index = [](int i) { return std::to_string(i); };
+        const double differ = row("100,000 entries, all different",
+            GeneratedDat(
+                REPEATED_ENTRIES, [&](int i) { return "Game " + index(i); }, Hex));
+        const double one_crc = row("100,000 entries sharing one CRC",
+            GeneratedDat(
+                REPEATED_ENTRIES, [&](int i) { return "Game " + index(i); }, [](int) { return Hex(1); }));
+        const double one_name = row("100,000 entries sharing one name",
+            GeneratedDat(
+                REPEATED_ENTRIES, [](int) { return "Game"; }, Hex));
+        const double identical = row("100,000 identical entries",
+            GeneratedDat(
+                REPEATED_ENTRIES, [](int) { return "Game"; }, [](int) { return Hex(1); }));
+        std::printf("%-52s %8.2f x   (linear: a small factor, not thousands)\n", "slowest repeated / all different",
+            std::max({ one_crc, one_name, identical }) / differ);
+        return all < FIXTURES_BUDGET_SECONDS ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarvo_import_bench: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -1,7 +1,7 @@
 #include "dat/CollectionReportText.h"
 
+#include "dat/CrcText.h"
 #include "dat/PrintableName.h"
-#include "scanner/Crc32.h"
 
 namespace dat {
 namespace {
@@ -55,7 +55,7 @@ void IncompleteGames(std::string& text, const CollectionReport& report)
         text += "  " + PrintableName(game.name) + "\n";
         for (const ReportDisk& disk : game.disks) {
             text += "    disk " + std::to_string(disk.number) + (disk.found ? " found:   " : " missing: ")
-                + DiskName(disk) + " [" + scanner::CrcText(disk.crc) + "]";
+                + DiskName(disk) + " [" + CrcText(disk.crc) + "]";
             text += disk.found ? " " + Where(*disk.found) + "\n" : "\n";
         }
     }
@@ -65,7 +65,7 @@ void OutsideDisks(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Disks of no game in the database", report.outside.size());
     for (const OutsideDisk& disk : report.outside) {
-        text += "  " + PrintableName(disk.known->name) + " [" + scanner::CrcText(disk.known->crc)
+        text += "  " + PrintableName(disk.known->name) + " [" + CrcText(disk.known->crc)
             + "]: " + PrintableName(disk.reason) + "\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
@@ -76,7 +76,7 @@ void UnknownFiles(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Unknown files", report.unknown.size());
     for (const FoundDisk* file : report.unknown)
-        text += "  " + Where(*file) + " [" + scanner::CrcText(file->crc) + "]\n";
+        text += "  " + Where(*file) + " [" + CrcText(file->crc) + "]\n";
 }
 
 void Duplicates(std::string& text, const CollectionReport& report)
@@ -84,7 +84,7 @@ void Duplicates(std::string& text, const CollectionReport& report)
     Heading(text, "Disks found more than once", report.duplicates.size());
     for (const DuplicateDisk& disk : report.duplicates) {
         text += "  " + (disk.name.empty() ? std::string("(unknown)") : PrintableName(disk.name)) + " ["
-            + scanner::CrcText(disk.crc) + "], " + std::to_string(disk.copies.size()) + " copies\n";
+            + CrcText(disk.crc) + "], " + std::to_string(disk.copies.size()) + " copies\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
     }
@@ -133,7 +133,7 @@ void AddGameRows(std::string& csv, const char* kind, const std::vector<ReportGam
             const bool incomplete = std::string(kind) == "incomplete";
             AddRow(csv,
                 { kind, game.name, std::to_string(disk.number), disk.known ? disk.known->name : std::string(),
-                    scanner::CrcText(disk.crc), disk.found ? disk.found->file : std::string(),
+                    CrcText(disk.crc), disk.found ? disk.found->file : std::string(),
                     disk.found ? disk.found->entry : std::string(),
                     incomplete ? (disk.found ? "found" : "missing") : "" });
         }
@@ -173,15 +173,14 @@ std::string CollectionReportCsv(const CollectionReport& report)
     AddGameRows(csv, "incomplete", report.incomplete);
     for (const OutsideDisk& disk : report.outside) {
         for (const FoundDisk* copy : disk.copies)
-            AddRow(csv,
-                { "no game", {}, {}, disk.known->name, scanner::CrcText(copy->crc), copy->file, copy->entry,
-                    disk.reason });
+            AddRow(
+                csv, { "no game", {}, {}, disk.known->name, CrcText(copy->crc), copy->file, copy->entry, disk.reason });
     }
     for (const FoundDisk* file : report.unknown)
-        AddRow(csv, { "unknown", {}, {}, {}, scanner::CrcText(file->crc), file->file, file->entry, {} });
+        AddRow(csv, { "unknown", {}, {}, {}, CrcText(file->crc), file->file, file->entry, {} });
     for (const DuplicateDisk& disk : report.duplicates) {
         for (const FoundDisk* copy : disk.copies)
-            AddRow(csv, { "duplicate", {}, {}, disk.name, scanner::CrcText(copy->crc), copy->file, copy->entry, {} });
+            AddRow(csv, { "duplicate", {}, {}, disk.name, CrcText(copy->crc), copy->file, copy->entry, {} });
     }
     for (const UnreadFile& file : report.unread)
         AddRow(csv, { "unreadable", {}, {}, {}, {}, file.file, file.entry, file.reason });

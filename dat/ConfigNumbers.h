@@ -16,13 +16,7 @@ inline constexpr const char* AGA_CONFIG = "50";
 /// number of the launcher's variant table.
 bool IsConfigNumber(const std::string& number);
 
-/// Whether `text` begins with "(AGA)" or "(A1200)", the flags of an AGA machine.
-bool StartsWithAgaFlag(std::string_view text);
-
 /// Whether `name` flags an AGA machine with "(AGA)" or "(A1200)".
 bool FlagsAga(std::string_view name);
-
-/// Whether the name `head` followed by `tail` flags an AGA machine, without joining them.
-bool FlagsAga(std::string_view head, std::string_view tail);
 
 } // namespace dat

@@ -1,10 +1,9 @@
 #include "dat/DatFile.h"
 
-#include "dat/DiskCrcs.h"
+#include "dat/CrcText.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
-#include <vector>
 
 namespace dat {
 namespace {
@@ -14,17 +13,6 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
 {
     const auto end = bytes.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
     return 1 + std::count(bytes.begin(), end, '\n');
-}
-
-/// Whether the element or attribute name `name` is `expected`. Compares in line: a
-/// DAT has thousands of elements, each asked for its name several times.
-template <std::size_t N> bool IsNamed(const char* name, const char (&expected)[N])
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (name[i] != expected[i])
-            return false;
-    }
-    return true;
 }
 
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
@@ -57,27 +45,26 @@ std::string_view DatFile::Name() const
     return document_->child("datafile").child("header").child_value("name");
 }
 
-void DatFile::ForEachGame(const std::function<void(const DatGame&)>& each) const
+std::vector<DatGame> DatFile::Games() const
 {
-    std::vector<DatCrc> roms;
-    for (pugi::xml_node game = document_->child("datafile").first_child(); game; game = game.next_sibling()) {
+    std::vector<DatGame> games;
+    for (const pugi::xml_node node : document_->child("datafile").children()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
-        if (!IsNamed(game.name(), "game") && !IsNamed(game.name(), "machine"))
+        const std::string_view element = node.name();
+        if (element != "game" && element != "machine")
             continue;
-        roms.clear();
-        // pugixml's own lookups by name: one call of the library per step.
-        for (pugi::xml_node rom = game.child("rom"); rom; rom = rom.next_sibling("rom")) {
+        DatGame& game = games.emplace_back();
+        game.name = node.attribute("name").value();
+        for (const pugi::xml_node rom : node.children("rom")) {
             DatCrc crc;
             if (const pugi::xml_attribute text = rom.attribute("crc")) {
-                const std::optional<std::uint32_t> value = ParseCrc(text.value());
+                const std::optional<std::uint32_t> value = ParseCrcText(text.value());
                 crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
             }
-            roms.push_back(crc);
+            game.roms.push_back(crc);
         }
-        // The name comes first in every DAT's games.
-        const pugi::xml_attribute first = game.first_attribute();
-        each({ (first && IsNamed(first.name(), "name") ? first : game.attribute("name")).value(), roms });
     }
+    return games;
 }
 
 } // namespace dat

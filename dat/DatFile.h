@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -32,8 +31,8 @@ struct DatCrc {
 
 /// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.
 struct DatGame {
-    std::string_view name; ///< lies in the parsed document
-    std::span<const DatCrc> roms; ///< valid during the call that hands the game over
+    std::string name;
+    std::vector<DatCrc> roms;
 };
 
 /// A parsed Logiqx XML DAT file.
@@ -50,10 +49,8 @@ public:
     /// The header's <name>; empty when missing.
     std::string_view Name() const;
 
-    /// Hands every game to `each` in file order. Its texts lie in the document and
-    /// stay valid as long as this object. The work for a game is best done in the
-    /// call, while the game's texts are in the processor's cache.
-    void ForEachGame(const std::function<void(const DatGame&)>& each) const;
+    /// Every game in file order.
+    std::vector<DatGame> Games() const;
 
 private:
     std::unique_ptr<pugi::xml_document> document_;

@@ -1,5 +1,6 @@
 #include "dat/DatabaseText.h"
 
+#include "data/GameEntry.h"
 #include "text/AsciiText.h"
 
 #include <algorithm>
@@ -43,13 +44,12 @@ bool IsGameSection(std::string_view name)
     return name.size() == 1 && GAME_SECTIONS.find(name[0]) != std::string_view::npos;
 }
 
-/// The game section a name is filed under: "#" for a decimal digit, otherwise its
-/// first character; npos when that is no section of games.
+/// The game section a name is filed under (data::SectionLetter); npos when that
+/// is no section of games.
 std::size_t SectionIndex(std::string_view name)
 {
-    if (name.empty())
-        return std::string_view::npos;
-    return name[0] >= '0' && name[0] <= '9' ? 0 : GAME_SECTIONS.find(name[0], 1);
+    const std::string letter = data::SectionLetter(std::string(name));
+    return letter.empty() ? std::string_view::npos : GAME_SECTIONS.find(letter);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "dat/MissingDisksDat.h"
 
+#include "dat/CrcText.h"
 #include "dat/PrintableName.h"
-#include "scanner/Crc32.h"
 
 #include <set>
 
@@ -36,7 +36,7 @@ std::string XmlAttribute(const std::string& text)
 
 std::string LowerCrcText(std::uint32_t crc)
 {
-    std::string text = scanner::CrcText(crc);
+    std::string text = CrcText(crc);
     for (char& c : text)
         c = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
     return text;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dat/DiskCrcs.h"
-
-#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dat {
@@ -18,34 +17,24 @@ inline constexpr std::size_t PICTURE_ID_LENGTH = 5;
 /// database, so a game shows the default picture until the user adds "pic/<id>.jpg".
 class PictureIds {
 public:
-    using Id = std::array<char, PICTURE_ID_LENGTH>;
-
-    /// Makes room for `count` ids in all, so that taking them moves nothing.
-    void Reserve(std::size_t count);
-
     /// Marks `id` as taken. A text not of the form this class gives can never meet
-    /// a new id, so it needs no room.
+    /// a new id, so it is not kept.
     void Take(std::string_view id);
 
     /// The id for a new game of the disks `crcs`, taken at once: the one its CRCs
     /// draw, or when that is taken, the next free one.
-    Id Give(const DiskCrcs& crcs) { return Give(Draw(crcs)); }
-
-    /// What the disks `crcs` draw, fixed by their CRCs alone. Drawing for many games
-    /// in a loop of its own, then giving, lets the processor draw for several games
-    /// at once instead of waiting for each id.
-    static std::uint32_t Draw(const DiskCrcs& crcs);
-
-    /// The id `drawn` names (Draw()), or when that is taken, the next free one; taken at once.
-    Id Give(std::uint32_t drawn);
+    std::string Give(const std::vector<std::uint32_t>& crcs);
 
 private:
-    /// Whether `value` was free; takes it.
-    bool Insert(std::uint32_t value);
-    void Grow();
+    /// The first free value from `value` on, wrapping around after the last.
+    std::uint32_t FreeFrom(std::uint32_t value);
+    void Mark(std::uint32_t value);
 
-    std::vector<std::uint32_t> slots_; ///< value + 1 in open addressing; 0 is free
-    std::size_t size_ = 0;
+    /// For each taken value, a value further on (wrapping around) such that every
+    /// value from the taken one up to it is taken too. Following these links, and
+    /// shortening them on the way, finds the next free value in few steps even when
+    /// thousands of games draw the same id.
+    std::unordered_map<std::uint32_t, std::uint32_t> look_on_;
 };
 
 } // namespace dat

@@ -1,8 +1,8 @@
 #include "dat/ImportDats.h"
 
 #include "dat/DatFile.h"
-#include "dat/DiskSets.h"
 #include "dat/GameNames.h"
+#include "dat/NameFlags.h"
 #include "dat/PictureIds.h"
 #include "tests/dat/DatXml.h"
 #include "text/AsciiText.h"
@@ -47,23 +47,10 @@ Texts SkippedTexts(const dat::ImportReport& report)
     return texts;
 }
 
-dat::DiskCrcs Crcs(std::initializer_list<std::uint32_t> values)
-{
-    dat::DiskCrcs crcs;
-    for (const std::uint32_t value : values)
-        crcs.Add(value);
-    return crcs;
-}
-
-std::string Text(const dat::PictureIds::Id& id)
-{
-    return std::string(id.begin(), id.end());
-}
-
 /// The picture id that a game of these disks gets in a file where no id is taken.
-std::string FirstId(std::initializer_list<std::uint32_t> crcs)
+std::string FirstId(const std::vector<std::uint32_t>& crcs)
 {
-    return Text(dat::PictureIds().Give(Crcs(crcs)));
+    return dat::PictureIds().Give(crcs);
 }
 
 std::string Game(const std::string& name, SkipReason reason)
@@ -162,35 +149,26 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
     }
 }
 
-// A name is written, folded and checked 16 or 8 bytes at a time, in two parts: each
-// byte must come out right and each forbidden one be found, wherever it stands in
-// a word or in the bytes behind the last one, and no other byte may be.
-TEST(ImportDatsTest, WritesFoldsAndChecksEveryByteWhereverItStands)
+// Each byte must be found forbidden or not wherever it stands in a name, and the
+// name written as the DAT spells it.
+TEST(ImportDatsTest, ChecksEveryByteWhereverItStands)
 {
-    for (const std::size_t size : { 2u, 8u, 9u, 16u, 21u, 40u }) {
-        for (const std::size_t head_size : { size, size / 2 }) {
-            for (std::size_t at = 1; at + 1 < size; ++at) {
-                for (int byte = 0; byte < 256; ++byte) {
-                    std::string text(size, 'N');
-                    text[at] = static_cast<char>(byte);
-                    std::string name(size, '?');
-                    std::string folded(size, '?');
-                    const auto problem = dat::WriteDatabaseName(std::string_view(text).substr(0, head_size),
-                        std::string_view(text).substr(head_size), name.data(), folded.data());
-                    const bool forbidden = byte < 0x20 || byte == '=' || byte == 0x7F;
-                    ASSERT_EQ(problem == SkipReason::ForbiddenCharacter, forbidden)
-                        << "size " << size << ", byte " << byte << " at " << at << ", head " << head_size;
-                    ASSERT_EQ(name, text);
-                    std::transform(text.begin(), text.end(), text.begin(), text::LowerAscii);
-                    ASSERT_EQ(folded, text) << "size " << size << ", byte " << byte << " at " << at;
-                }
+    for (const std::size_t size : { 2u, 9u, 21u }) {
+        for (std::size_t at = 1; at + 1 < size; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text(size, 'N');
+                text[at] = static_cast<char>(byte);
+                const std::string name = dat::DatabaseName(text);
+                const bool forbidden = byte < 0x20 || byte == '=' || byte == 0x7F;
+                ASSERT_EQ(dat::NameProblem(name) == SkipReason::ForbiddenCharacter, forbidden)
+                    << "size " << size << ", byte " << byte << " at " << at;
+                ASSERT_EQ(name, text);
             }
         }
     }
 }
 
-// The parentheses of a name are found sixteen bytes at a time: a flag must be read
-// wherever it stands, across the sixteen-byte steps and in the bytes behind them.
+// A flag must be read wherever it stands, and only a whole flag.
 TEST(ImportDatsTest, ReadsNameFlagsWhereverTheyStand)
 {
     for (std::size_t size = 0; size < 40; ++size) {
@@ -283,17 +261,17 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
 TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
 {
     dat::PictureIds ids;
-    const std::string id = Text(ids.Give(Crcs({ 1 })));
+    const std::string id = ids.Give({ 1 });
     ASSERT_EQ(id.size(), 5u);
     EXPECT_TRUE(id[0] >= 'A' && id[0] <= 'Z') << id;
     // A clash moves to the next free id.
-    const std::string next = Text(ids.Give(Crcs({ 1 })));
+    const std::string next = ids.Give({ 1 });
     EXPECT_NE(next, id);
     EXPECT_EQ(id, FirstId({ 1 }));
     dat::PictureIds taken;
     taken.Take(id);
     taken.Take("12345");
-    EXPECT_EQ(Text(taken.Give(Crcs({ 1 }))), next);
+    EXPECT_EQ(taken.Give({ 1 }), next);
 
     // The existing file's ids are taken, even that of a line which is no valid entry.
     const Texts existing = { "[A]", "Alpha=" + id, "", "[ROMS]", "ROMS=1", "" };

@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-// The word-at-a-time folding must agree with LowerAscii for every byte, wherever
-// it stands in the word or in the bytes left over behind the last word.
+// Folding a whole text must agree with LowerAscii for every byte, wherever it stands.
 TEST(AsciiTextTest, FoldsEveryByteAsLowerAsciiDoesAtEveryPlace)
 {
     for (const std::size_t size : { 1u, 7u, 8u, 9u, 17u }) {
@@ -17,8 +16,7 @@ TEST(AsciiTextTest, FoldsEveryByteAsLowerAsciiDoesAtEveryPlace)
             for (int byte = 0; byte < 256; ++byte) {
                 std::string text(size, 'Q');
                 text[at] = static_cast<char>(byte);
-                std::string folded(size, '?');
-                text::LowerAsciiInto(text, folded.data());
+                const std::string folded = text::LowerAsciiText(text);
                 std::string expected = text;
                 std::transform(expected.begin(), expected.end(), expected.begin(), text::LowerAscii);
                 ASSERT_EQ(folded, expected) << "size " << size << ", byte " << byte << " at " << at;
