@@ -1,7 +1,7 @@
 #include "dat/CollectionReportText.h"
 
 #include "dat/CrcText.h"
-#include "dat/PrintableName.h"
+#include "dat/PrintableText.h"
 
 namespace dat {
 namespace {
@@ -14,20 +14,20 @@ std::string Count(std::size_t count, const std::string& singular, const std::str
 
 std::string Where(const FoundDisk& disk)
 {
-    return disk.entry.empty() ? PrintableName(disk.file)
-                              : PrintableName(disk.entry) + " in " + PrintableName(disk.file);
+    return disk.entry.empty() ? PrintableText(disk.file)
+                              : PrintableText(disk.entry) + " in " + PrintableText(disk.file);
 }
 
 std::string Where(const UnreadFile& file)
 {
-    return file.entry.empty() ? PrintableName(file.file)
-                              : PrintableName(file.entry) + " in " + PrintableName(file.file);
+    return file.entry.empty() ? PrintableText(file.file)
+                              : PrintableText(file.entry) + " in " + PrintableText(file.file);
 }
 
 /// The DAT's name of a game's disk, or its number in the game when no DAT names it.
 std::string DiskName(const ReportDisk& disk)
 {
-    return disk.known != nullptr ? PrintableName(disk.known->name) : "(no DAT names it)";
+    return disk.known != nullptr ? PrintableText(disk.known->name) : "(no DAT names it)";
 }
 
 void Heading(std::string& text, const std::string& title, std::size_t count)
@@ -41,7 +41,7 @@ void CompleteGames(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Complete games", report.complete.size());
     for (const ReportGame& game : report.complete) {
-        text += "  " + PrintableName(game.name) + "\n";
+        text += "  " + PrintableText(game.name) + "\n";
         for (const ReportDisk& disk : game.disks)
             text += (game.disks.size() == 1 ? "    " : "    disk " + std::to_string(disk.number) + ": ")
                 + Where(*disk.found) + "\n";
@@ -52,7 +52,7 @@ void IncompleteGames(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Incomplete games", report.incomplete.size());
     for (const ReportGame& game : report.incomplete) {
-        text += "  " + PrintableName(game.name) + "\n";
+        text += "  " + PrintableText(game.name) + "\n";
         for (const ReportDisk& disk : game.disks) {
             text += "    disk " + std::to_string(disk.number) + (disk.found ? " found:   " : " missing: ")
                 + DiskName(disk) + " [" + CrcText(disk.crc) + "]";
@@ -65,8 +65,8 @@ void OutsideDisks(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Disks of no game in the database", report.outside.size());
     for (const OutsideDisk& disk : report.outside) {
-        text += "  " + PrintableName(disk.known->name) + " [" + CrcText(disk.known->crc)
-            + "]: " + PrintableName(disk.reason) + "\n";
+        text += "  " + PrintableText(disk.known->name) + " [" + CrcText(disk.known->crc)
+            + "]: " + PrintableText(disk.reason) + "\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
     }
@@ -83,7 +83,7 @@ void Duplicates(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Disks found more than once", report.duplicates.size());
     for (const DuplicateDisk& disk : report.duplicates) {
-        text += "  " + (disk.name.empty() ? std::string("(unknown)") : PrintableName(disk.name)) + " ["
+        text += "  " + (disk.name.empty() ? std::string("(unknown)") : PrintableText(disk.name)) + " ["
             + CrcText(disk.crc) + "], " + std::to_string(disk.copies.size()) + " copies\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
@@ -94,13 +94,13 @@ void UnreadFiles(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Unreadable files", report.unread.size());
     for (const UnreadFile& file : report.unread)
-        text += "  " + Where(file) + ": " + PrintableName(file.reason) + "\n";
+        text += "  " + Where(file) + ": " + PrintableText(file.reason) + "\n";
 }
 
 /// A CSV field, quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& field)
 {
-    const std::string printable = PrintableName(field);
+    const std::string printable = PrintableText(field);
     if (printable.find_first_of(",\"") == std::string::npos)
         return printable;
     std::string quoted = "\"";

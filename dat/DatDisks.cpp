@@ -17,19 +17,21 @@ std::vector<KnownDisk> KnownDisksOf(const DatFile& dat)
         for (const std::uint32_t crc : set.crcs)
             set_of_crc.try_emplace(crc, set.name);
     }
-    // Why a disk went into no game: entries of several files are skipped by their
-    // own names, the versions of a title by the title's reason.
-    std::map<std::string, SkipReason> skipped;
-    for (const Skipped& set : formed.skipped_sets)
-        skipped.try_emplace(set.name, set.reason);
+    // Why a disk went into no game: the versions of a title by the title's
+    // reason, entries of several files by their own names.
+    std::map<std::string, std::string> reasons;
     for (const TitleGroup& group : GroupTitles(games)) {
-        if (!group.skipped)
-            continue;
         for (const auto& [number, versions] : group.disks) {
-            for (const DiskVersion& version : versions)
-                skipped.try_emplace(version.name, *group.skipped);
+            for (const DiskVersion& version : versions) {
+                if (group.skipped)
+                    reasons.try_emplace(version.name, SkipReasonText(*group.skipped));
+                else
+                    reasons.try_emplace(version.name, "the games of its title take other versions of this disk");
+            }
         }
     }
+    for (const Skipped& set : formed.skipped_sets)
+        reasons.try_emplace(set.name, SkipReasonText(set.reason));
 
     std::vector<KnownDisk> disks;
     for (const DatGame& game : games) {
@@ -42,8 +44,8 @@ std::vector<KnownDisk> KnownDisksOf(const DatFile& dat)
                 disk.name += " (file " + std::to_string(file + 1) + " of " + std::to_string(game.roms.size()) + ")";
             if (const auto set = set_of_crc.find(crc.value); set != set_of_crc.end())
                 disk.set_name = set->second;
-            else if (const auto reason = skipped.find(game.name); reason != skipped.end())
-                disk.no_set_reason = SkipReasonText(reason->second);
+            else if (const auto reason = reasons.find(game.name); reason != reasons.end())
+                disk.no_set_reason = reason->second;
             disks.push_back(std::move(disk));
         }
     }

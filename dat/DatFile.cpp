@@ -1,6 +1,7 @@
 #include "dat/DatFile.h"
 
 #include "dat/CrcText.h"
+#include "dat/PrintableText.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -13,6 +14,21 @@ long LineOf(std::string_view bytes, std::ptrdiff_t offset)
 {
     const auto end = bytes.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
     return 1 + std::count(bytes.begin(), end, '\n');
+}
+
+/// Whether the undecoded XML text `raw` holds a character reference to NUL, such
+/// as "&#0;" or "&#x00;".
+bool RefersToNul(std::string_view raw)
+{
+    for (std::size_t at = raw.find("&#"); at != std::string_view::npos; at = raw.find("&#", at + 2)) {
+        std::size_t digit = at + 2;
+        if (digit < raw.size() && raw[digit] == 'x')
+            ++digit;
+        const std::size_t digits_end = raw.find_first_not_of('0', digit);
+        if (digits_end > digit && digits_end < raw.size() && raw[digits_end] == ';')
+            return true;
+    }
+    return false;
 }
 
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
@@ -34,6 +50,23 @@ DatFile::DatFile(const std::string& file_name, std::string_view bytes)
         Fail(file_name, LineOf(bytes, parsed.offset), parsed.description());
     if (!document_->child("datafile"))
         Fail(file_name, 1, "no <datafile> element: not a Logiqx DAT file");
+    // A reference to NUL would cut a name where it stands; seen only in the text
+    // before its references are decoded. NUL bytes in the file are those of UTF-16
+    // or UTF-32, where the reference's bytes stand apart.
+    if (bytes.find("&#") != std::string_view::npos || bytes.find('\0') != std::string_view::npos)
+        RefuseNulInNames(file_name, bytes);
+}
+
+void DatFile::RefuseNulInNames(const std::string& file_name, std::string_view bytes)
+{
+    pugi::xml_document raw;
+    raw.load_buffer(bytes.data(), bytes.size(), pugi::parse_default & ~pugi::parse_escapes);
+    for (const pugi::xml_node node : raw.child("datafile").children()) {
+        const std::string_view name = node.attribute("name").value();
+        if (RefersToNul(name))
+            Fail(file_name, LineOf(bytes, node.offset_debug()),
+                "the name \"" + PrintableText(name) + "\" holds a NUL character, which no name can hold");
+    }
 }
 
 DatFile::DatFile(DatFile&&) noexcept = default;

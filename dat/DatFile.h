@@ -40,7 +40,8 @@ class DatFile {
 public:
     /// Parses `bytes` (UTF-8, UTF-16 or as its declaration says); texts come out in
     /// UTF-8. Throws DatError naming `file_name`, the line and the parser's reason
-    /// when the bytes are not well-formed XML or hold no <datafile>.
+    /// when the bytes are not well-formed XML or hold no <datafile>, or the line
+    /// and the name when a name refers to NUL ("&#0;").
     DatFile(const std::string& file_name, std::string_view bytes);
     DatFile(DatFile&&) noexcept;
     DatFile& operator=(DatFile&&) noexcept;
@@ -53,6 +54,8 @@ public:
     std::vector<DatGame> Games() const;
 
 private:
+    static void RefuseNulInNames(const std::string& file_name, std::string_view bytes);
+
     std::unique_ptr<pugi::xml_document> document_;
 };
 

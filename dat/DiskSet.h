@@ -14,6 +14,10 @@ struct DiskSet {
     std::string name;
     std::vector<std::uint32_t> crcs; ///< in disk order
     bool aga = false; ///< whether the name flags an AGA machine (FlagsAga)
+    /// For a title's preferred set (GroupTitles), named by the title alone: the title
+    /// followed by the flags that all its disks share, the name it takes when
+    /// another game of the DAT has the title's name. Empty for every other set.
+    std::string flagged_name;
 };
 
 } // namespace dat

@@ -5,7 +5,6 @@
 #include "dat/TitleGroups.h"
 
 namespace dat {
-
 DatSets FormSets(const std::vector<DatGame>& games)
 {
     DatSets result;
@@ -24,7 +23,7 @@ DatSets FormSets(const std::vector<DatGame>& games)
             } else if (game.roms.size() > MAX_DISKS) {
                 result.skipped_sets.push_back({ game.name, SkipReason::MoreThanFourDisks });
             } else {
-                DiskSet& set = result.sets.emplace_back(DiskSet { game.name, {}, FlagsAga(game.name) });
+                DiskSet& set = result.sets.emplace_back(DiskSet { game.name, {}, FlagsAga(game.name), {} });
                 for (const DatCrc& crc : game.roms)
                     set.crcs.push_back(crc.value);
             }
@@ -34,7 +33,7 @@ DatSets FormSets(const std::vector<DatGame>& games)
             continue;
         const NameFlags flags = ReadNameFlags(game.name);
         if (!flags.disk_part)
-            result.sets.push_back({ game.name, { game.roms.front().value }, flags.aga });
+            result.sets.push_back({ game.name, { game.roms.front().value }, flags.aga, {} });
     }
     for (TitleGroup& group : GroupTitles(games)) {
         for (DiskSet& set : group.sets)

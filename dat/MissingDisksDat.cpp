@@ -1,7 +1,7 @@
 #include "dat/MissingDisksDat.h"
 
 #include "dat/CrcText.h"
-#include "dat/PrintableName.h"
+#include "dat/PrintableText.h"
 
 #include <set>
 
@@ -13,7 +13,7 @@ namespace {
 std::string XmlAttribute(const std::string& text)
 {
     std::string escaped;
-    for (const char c : PrintableName(text)) {
+    for (const char c : PrintableText(text)) {
         switch (c) {
         case '&':
             escaped += "&amp;";

@@ -28,18 +28,20 @@ struct TitleGroup {
     /// versions in the order of their flags, versions of equal flags in DAT order.
     std::map<int, std::vector<DiskVersion>> disks;
     std::vector<DiskSet> sets; ///< the games formed, in the order they are written
-    /// Why versions of the title went into no game; nothing when every version did.
-    std::optional<SkipReason> skipped;
+    std::optional<SkipReason> skipped; ///< why no game could be formed; nothing when one was
 };
 
 /// The titles of a DAT's entries of one file whose CRC is valid and whose names
 /// hold "(Disk N of M)", in the order of the title's bytes and then of M, each with
 /// the games it forms. Entries that share the text behind the disk part and hold
-/// each disk 1 .. M once form the game named by the whole name without the part;
-/// the versions left over form one game named by the title when they hold each
-/// disk once and no such game has that name yet (dump flags often differ from disk
-/// to disk). Titles of more than MAX_DISKS disks, or with a disk number outside
-/// 1 .. M, form none.
+/// each disk 1 .. M once form the game named by the whole name without the part.
+/// When versions are left over that belong to no such set, and no such set of
+/// unflagged disks is named by the title alone, one more game named by the title
+/// takes for each disk the version a player would pick (VersionRank), unless a
+/// set of those disks was formed already. When another game of the DAT has the
+/// title's name, the preferred set is named with the flags all its disks share
+/// too, and left out when that name is taken as well. Titles of more than MAX_DISKS disks, with
+/// a disk number outside 1 .. M, or without a version of some disk form none.
 std::vector<TitleGroup> GroupTitles(const std::vector<DatGame>& games);
 
 } // namespace dat

@@ -3,10 +3,14 @@
 #include "dat/DatFile.h"
 #include "dat/ImportDats.h"
 #include "dat/ImportReport.h"
+#include "dat/KeptLines.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/IoError.h"
+#include "platform/TemporaryFileName.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <ostream>
@@ -53,10 +57,36 @@ std::string ParseArguments(const std::vector<std::string>& args, CommandLine& co
     return {};
 }
 
+/// Removes the temporary files that imports into `into` left when they were killed
+/// between writing and renaming: only names of the replace's own pattern (".",
+/// the file's name, ".tmp-" and six letters or digits), and only files last
+/// written before this process started, so that an import running beside this
+/// one keeps its own.
+void RemoveStaleTemporaries(platform::FileSystem& files, const std::string& into, std::int64_t started_ns)
+{
+    const std::string pattern = platform::TemporaryFileTemplate(into);
+    const std::size_t name_start = pattern.rfind('/') + 1; // npos + 1 is 0: a bare name
+    const std::string folder = pattern.substr(0, name_start);
+    const std::string name_pattern = pattern.substr(name_start);
+    const std::string fixed_part = name_pattern.substr(0, name_pattern.size() - std::string("XXXXXX").size());
+    const auto is_temporary = [&](const std::string& name) {
+        return name.size() == name_pattern.size() && name.starts_with(fixed_part)
+            && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(fixed_part.size()), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    };
+    for (const platform::FolderEntry& entry : files.ListFolder(folder.empty() ? "." : folder)) {
+        if (entry.is_folder || entry.is_link || !is_temporary(entry.name))
+            continue;
+        const std::optional<platform::FileStatus> status = files.Status(folder + entry.name);
+        if (status && status->modified_ns < started_ns)
+            files.DeleteFile(folder + entry.name);
+    }
+}
+
 } // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, std::ostream& err, std::int64_t started_ns)
 {
     CommandLine command;
     if (const std::string problem = ParseArguments(args, command); !problem.empty()) {
@@ -76,7 +106,14 @@ int RunImportCommand(const std::vector<std::string>& args, const std::string& pr
         std::vector<dat::DatInput> dats;
         for (std::size_t i = 0; i < contents.size(); ++i)
             dats.push_back({ command.dats[i], contents[i] });
+        RemoveStaleTemporaries(files, command.into, started_ns);
         const std::optional<std::string> old_bytes = files.ReadWholeFile(command.into);
+        // Lines the rewrite would lose: the file is left as it is, for the user to mend.
+        if (const std::optional<std::string> problem = old_bytes ? dat::LineNotKept(*old_bytes) : std::nullopt) {
+            err << "zarvo-dat: " << command.into << ": " << *problem << "\n";
+            err << "zarvo-dat: nothing was written\n";
+            return 1;
+        }
         std::vector<std::string> existing_lines;
         data::IniStore(files, command.into).ListAllLines(existing_lines);
 

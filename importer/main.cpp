@@ -3,11 +3,16 @@
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // Temporary files older than this are left by an import that no longer runs.
+    const std::int64_t started_ns
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     // The game database lies beside the program, like the launcher's.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
@@ -18,5 +23,5 @@ int main(int argc, char** argv)
         platform::linux_desktop::LibzipReader zip;
         return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr);
     }
-    return importer::RunImportCommand(args, program_dir, files, std::cout, std::cerr);
+    return importer::RunImportCommand(args, program_dir, files, std::cout, std::cerr, started_ns);
 }

@@ -2,6 +2,7 @@
 
 #include "dat/DatFile.h"
 #include "dat/GameNames.h"
+#include "dat/ImportReport.h"
 #include "dat/NameFlags.h"
 #include "dat/PictureIds.h"
 #include "tests/dat/DatXml.h"
@@ -95,7 +96,7 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
         { "flagged copies beside a clean set",
             { { "Run (Disk 1 of 2)", "00000001" }, { "Run (Disk 2 of 2)", "00000002" },
                 { "Run (Disk 1 of 2)[a]", "00000003" }, { "Run (Disk 2 of 2)[b]", "00000004" } },
-            { "Run=000000010502000000020502" }, { Game("Run", SkipReason::SameDiskTwice) } },
+            { "Run=000000010502000000020502" }, {} },
         { "a disk number beyond the count", { { "Odd (Disk 3 of 2)", "00000001" } }, {},
             { Game("Odd", SkipReason::DiskNumberOutOfRange) } },
         { "two disks with the same CRC", { { "Twin (Disk 1 of 2)", "00000001" }, { "Twin (Disk 2 of 2)", "00000001" } },
@@ -318,6 +319,11 @@ TEST(ImportDatsTest, MalformedDatNamesTheFileTheLineAndTheReason)
         { "bad attribute", "<datafile>\n<game name=A>\n", "broken.dat: line 2: Error parsing" },
         { "not XML at all", "", "broken.dat: line 1: No document element found" },
         { "another XML file", "<svg/>", "broken.dat: line 1: no <datafile> element: not a Logiqx DAT file" },
+        // A NUL would cut the name where it stands.
+        { "a NUL in a name", "<datafile>\n<game name=\"Al&#0;pha\"><rom crc=\"00000001\"/></game>\n</datafile>\n",
+            "broken.dat: line 2: the name \"Al&#0;pha\" holds a NUL character" },
+        { "a NUL in hexadecimal", "<datafile>\n\n<game name=\"Al&#x00;pha\"><rom crc=\"00000001\"/></game></datafile>",
+            "broken.dat: line 3: the name \"Al&#x00;pha\" holds a NUL character" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,4 +334,20 @@ TEST(ImportDatsTest, MalformedDatNamesTheFileTheLineAndTheReason)
             EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
         }
     }
+}
+
+// A name the report prints may hold any byte but NUL; control bytes must not reach
+// the terminal raw, where LF would forge a line and ESC would drive the terminal.
+TEST(ImportDatsTest, TheReportPrintsNamesEscaped)
+{
+    const std::string xml = "<datafile>"
+                            "<game name=\"Evil&#10;Game skipped (no CRC): Fake\"><rom crc=\"00000001\"/></game>"
+                            "<game name=\"Esc&#27;[31mRed\\&#127;\"><rom crc=\"00000002\"/></game>"
+                            "<game name=\"Tab&#9;&#13;\"><rom/></game>"
+                            "</datafile>";
+    const dat::ImportResult result = dat::ImportDats({ { "t.dat", xml } }, {}, {});
+    const std::string report = dat::ReportText(result.report, true);
+    EXPECT_NE(report.find("Disk skipped (no CRC): Tab\\t\\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("): Evil\\nGame skipped (no CRC): Fake\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("): Esc\\x1B[31mRed\\\\\\x7F\n"), std::string::npos) << report;
 }

@@ -1,5 +1,9 @@
 #include "dat/ImportDats.h"
 
+#include "dat/DatFile.h"
+#include "dat/GameNames.h"
+#include "dat/TitleGroups.h"
+
 #include "data/GameEntry.h"
 #include "tests/dat/DatXml.h"
 #include "tests/support/TempFolder.h"
@@ -15,10 +19,14 @@ namespace {
 const std::string TOSEC_DAT
     = ZARVO_TOSEC_DIR "/Commodore Amiga - Games - Public Domain - [ADF] (TOSEC-v2025-01-28).dat";
 
+const std::string NAMING_DAT = ZARVO_TOSEC_DIR "/naming/Commodore Amiga - Games - Naming Cases.dat";
+
 } // namespace
 
-// The counts were established separately, by a short Python script on ElementTree
-// that applies the same grouping and naming rules.
+// The counts of sets of equal flags were established separately, by a short Python
+// script on ElementTree that applies the same grouping and naming rules; the
+// preferred sets added to them (EveryTitleWithAWholeCombinationOfDisksGetsAGame)
+// were checked title by title against the disks each title offers.
 TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
 {
     const dat::ImportResult result = dat::ImportDats({ { "tosec.dat", testing_support::ReadFile(TOSEC_DAT) } }, {}, {});
@@ -26,15 +34,14 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
 
     EXPECT_EQ(report.dats_read, 1);
     EXPECT_EQ(report.disks_read, 6107);
-    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4975, 210, 48, 8 }));
+    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4975, 248, 62, 18 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     std::array<int, dat::SKIP_REASON_COUNT> skipped {};
     for (const dat::Skipped& game : report.skipped_games)
         ++skipped[static_cast<std::size_t>(game.reason)];
-    EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::MissingDisk)], 26);
-    EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::SameDiskTwice)], 81);
+    EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::MissingDisk)], 20);
     EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::MoreThanFourDisks)], 11);
-    EXPECT_EQ(report.skipped_games.size(), 26u + 81u + 11u);
+    EXPECT_EQ(report.skipped_games.size(), 20u + 11u);
 
     // Every entry is valid, its id unique; games flagged "(AGA)" or "(A1200)" run as AGA.
     int games = 0;
@@ -50,14 +57,82 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
         EXPECT_TRUE(ids.insert(data::PictureId(entry)).second) << line;
         aga += data::ConfigNumber(entry) == "50";
     }
-    EXPECT_EQ(games, 5241);
-    EXPECT_EQ(aga, 319);
-    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5241\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(games, 5303);
+    EXPECT_EQ(aga, 328);
+    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5303\r\n\r\n"), std::string::npos);
 
     const dat::ImportResult again = dat::ImportDats(
         { { "tosec.dat", testing_support::ReadFile(TOSEC_DAT) } }, testing_support::StoreLines(result.database), {});
     EXPECT_EQ(again.database, result.database);
-    EXPECT_EQ(again.report.already_in_file, 5241);
+    EXPECT_EQ(again.report.already_in_file, 5303);
+}
+
+// Every title whose disks 1 .. M (M at most 4) all come in at least one version
+// gets a game: 288 titles by title and disk count, of which 229 got one when only
+// sets of equal flags and left-over disks of one version each were formed.
+TEST(TosecImportTest, EveryTitleWithAWholeCombinationOfDisksGetsAGame)
+{
+    const std::string bytes = testing_support::ReadFile(TOSEC_DAT);
+    const dat::ImportResult result = dat::ImportDats({ { "tosec.dat", bytes } }, {}, {});
+    const std::vector<std::string> lines = testing_support::StoreLines(result.database);
+    const auto written = [&](const std::string& name) {
+        return std::any_of(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(name + "="); });
+    };
+    int whole = 0;
+    for (const dat::TitleGroup& group : dat::GroupTitles(dat::DatFile("tosec.dat", bytes).Games())) {
+        bool every_disk = group.disk_count <= dat::MAX_DISKS;
+        for (int disk = 1; disk <= group.disk_count; ++disk)
+            every_disk = every_disk && group.disks.contains(disk);
+        if (!every_disk)
+            continue;
+        ++whole;
+        EXPECT_FALSE(group.skipped) << group.title;
+        EXPECT_TRUE(std::any_of(group.sets.begin(), group.sets.end(),
+            [&](const dat::DiskSet& set) { return written(dat::DatabaseName(set.name)); }))
+            << group.title << " of " << group.disk_count;
+    }
+    EXPECT_EQ(whole, 288);
+}
+
+// Each case of TOSEC's naming, in a DAT made for the tests after its convention.
+TEST(TosecImportTest, FormsTheGamesEachCaseOfTosecNamingCallsFor)
+{
+    const dat::ImportResult result
+        = dat::ImportDats({ { "naming.dat", testing_support::ReadFile(NAMING_DAT) } }, {}, {});
+    std::vector<std::string> games;
+    for (const std::string& line : testing_support::StoreLines(result.database)) {
+        if (line.find('=') != std::string::npos && !line.starts_with("ROMS="))
+            games.push_back(line.substr(0, line.size() - 5)); // without the picture id
+    }
+    const std::vector<std::string> expected = {
+        // A game of one disk keeps its name; the title's flagged sets cannot take it.
+        "Bolt Runner (1995)(Volt)(PD)=0300000105",
+        "Bolt Runner (1995)(Volt)(PD)[b]=030000020502030000030502",
+        // One title in two disk counts: each named with the flags its disks share.
+        "Dark Tower (1994)(Keep)(SW-R)=020000030503020000050503020000060503",
+        "Dark Tower (1994)(Keep)(SW-R)[h Moat]=020000010502020000020502",
+        // Alternates in order, the unflagged disk before them, fixed before a bad dump.
+        "Glass Maze (1995)(Prism)(AGA)=C10000025003C10000055003C10000065003",
+        // Verified before cracked; of two changed copies the first; a bad dump last.
+        "Mole Miner (1993)(Deepsoft)=B10000020502B10000040502",
+        // "[TP1#4]" on every version of disk 1 tells none apart.
+        "Orbit Patrol (1991-12-28)(Nebula)=A10000010502A10000040502",
+        // A compilation flag on one disk.
+        "Pixel Pals (1992)(Cubic)=F10000010502F10000020502",
+        // Bad dumps only: the set of equal flags, which is also the one preferred.
+        "Rust Bucket (1990)(Scrapyard)(PD)[b]=D10000010502D10000030502",
+        // A set of equal flags, and the preferred versions beside it.
+        "Sky Rider (1994)(Wings)=010000010502010000040502",
+        "Sky Rider (1994)(Wings)[a]=010000010502010000020502",
+    };
+    EXPECT_EQ(games, expected);
+    std::vector<std::string> skipped;
+    for (const dat::Skipped& game : result.report.skipped_games)
+        skipped.push_back(game.name + ": " + dat::SkipReasonText(game.reason));
+    EXPECT_EQ(skipped,
+        (std::vector<std::string> { "Half Moon (1993)(Crater): a disk of the set is missing",
+            "Long Haul (1996)(Freight): more than 4 disks" }));
 }
 
 // A DAT lists its games in order, which the import makes use of; the same games in

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -15,19 +17,37 @@ using testing_support::WriteFile;
 
 namespace {
 
+std::int64_t NowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t { now.tv_sec } * 1'000'000'000 + now.tv_nsec;
+}
+
+/// Sets the modification time of `path` to `seconds` before now.
+void MakeOlder(const std::string& path, int seconds)
+{
+    timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 class ImportCommandTest : public ::testing::Test {
 protected:
     int Run(const std::vector<std::string>& args)
     {
         out.str({});
         err.str({});
-        return importer::RunImportCommand(args, app.Path(), files, out, err);
+        return importer::RunImportCommand(args, app.Path(), files, out, err, started_ns);
     }
 
     TempFolder app;
     platform::linux_desktop::PosixFileSystem files;
     std::ostringstream out;
     std::ostringstream err;
+    std::int64_t started_ns = NowNs();
 };
 
 const std::string OLD_DATABASE = "[A]\r\nAlpha=0000000105xx001\r\n\r\n[ROMS]\r\nROMS=1\r\n\r\n";
@@ -107,4 +127,68 @@ TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedWithTheUsage)
             "zarvo-dat: " + c.problem + "\nusage: zarvo-dat import [--into FILE] [--config NN] [--verbose] DAT...\n");
     }
     EXPECT_FALSE(testing_support::Exists(app.Path() + "zarvo.dat"));
+}
+
+// The file's lines that the import does not write itself must not be lost: lines
+// the launcher never reads would otherwise vanish in the rewrite.
+TEST_F(ImportCommandTest, RefusesADatabaseWhoseLinesItWouldLoseNamingTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string database;
+        std::string problem;
+    };
+    const std::string alpha = "[A]\r\nAlpha=0000000105xx001\r\n";
+    const Case cases[] = {
+        { "a repeated section, as from cat a.dat b.dat", alpha + "\r\n[ROMS]\r\nROMS=1\r\n\r\n" + alpha,
+            "line 7: \"[A]\" repeats a section" },
+        { "a repeated section in other case", alpha + "[a]\r\nAce=0000000205xx002\r\n",
+            "line 3: \"[a]\" repeats a section" },
+        { "lines after an end-of-file byte", alpha + "\x1A\r\n[B]\r\nBeta=0000000305xx003\r\n",
+            "line 4: \"[B]\" stands after the end-of-file byte 0x1A" },
+        { "text behind an end-of-file byte", alpha + "\x1A; saved by hand\r\n",
+            "line 3: \"\\x1A; saved by hand\" stands after the end-of-file byte 0x1A" },
+        { "a comment before the first section", "; my games\n" + alpha,
+            "line 1: \"; my games\" stands before the first section" },
+        { "another line in the count section", alpha + "[ROMS]\r\nROMS=1\r\nChecked=yes\r\n",
+            "line 5: \"Checked=yes\" stands in [ROMS], which holds only the count" },
+    };
+    const std::string dat = app.Path() + "own.dat";
+    WriteFile(dat, testing_support::DatXml({ { "Beta", "00000009" } }));
+    const std::string into = app.Path() + "zarvo.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(into, c.database);
+        EXPECT_EQ(Run({ "import", dat }), 1);
+        EXPECT_TRUE(err.str().starts_with("zarvo-dat: " + into + ": " + c.problem)) << err.str();
+        EXPECT_TRUE(err.str().ends_with("\nzarvo-dat: nothing was written\n")) << err.str();
+        EXPECT_EQ(ReadFile(into), c.database);
+    }
+    // A lone end-of-file byte at the end, empty lines and line ends lose nothing.
+    WriteFile(into, "\n" + alpha + "\n\n\x1A\r\n\r\n");
+    EXPECT_EQ(Run({ "import", dat }), 0) << err.str();
+    EXPECT_EQ(ReadFile(into).substr(0, alpha.size()), alpha);
+}
+
+// A killed import leaves its temporary file; the next import removes it, and only
+// files of its own pattern from before it started.
+TEST_F(ImportCommandTest, RemovesStaleTemporariesOfTheImport)
+{
+    const std::string dat = app.Path() + "own.dat";
+    WriteFile(dat, testing_support::DatXml({ { "Beta", "00000009" } }));
+    const std::vector<std::string> kept = { "zarvo.dat.tmp-AbC123", ".zarvo.sav.tmp-AbC123", ".zarvo.dat.tmp-AbC1234",
+        ".zarvo.dat.tmp-Ab.123", ".zarvo.dat.tmp-Young1" };
+    for (const std::string& name : kept) {
+        WriteFile(app.Path() + name, "x");
+        MakeOlder(app.Path() + name, 3600);
+    }
+    WriteFile(app.Path() + ".zarvo.dat.tmp-Young1", "being written by a later import");
+    WriteFile(app.Path() + ".zarvo.dat.tmp-Stale1", "left by a killed import");
+    MakeOlder(app.Path() + ".zarvo.dat.tmp-Stale1", 3600);
+    started_ns = NowNs() - 60'000'000'000; // a minute ago
+
+    ASSERT_EQ(Run({ "import", dat }), 0) << err.str();
+    EXPECT_FALSE(testing_support::Exists(app.Path() + ".zarvo.dat.tmp-Stale1"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(testing_support::Exists(app.Path() + name)) << name;
 }

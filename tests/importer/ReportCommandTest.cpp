@@ -97,8 +97,7 @@ TEST_F(ReportCommandTest, EscapesControlBytesAndQuotesTableFields)
     files.AddFile("/disks/tab\there, \"quoted\".adf", "unknown bytes");
     const Outcome text = Run({ "report", "/disks" });
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("Unknown files: 1\n  /disks/tab\\x09here, \"quoted\".adf ["), std::string::npos)
-        << text.out;
+    EXPECT_NE(text.out.find("Unknown files: 1\n  /disks/tab\\there, \"quoted\".adf ["), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("\nSummary: 0 complete games, 0 incomplete games (0 disks missing), 0 disks of no game, "
                             "1 unknown file, 0 disks found more than once, 0 unreadable files; 1 disk read from 1 "
                             "file\n"),
@@ -107,5 +106,5 @@ TEST_F(ReportCommandTest, EscapesControlBytesAndQuotesTableFields)
     const Outcome csv = Run({ "report", "--csv", "/disks" });
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_NE(csv.out.find("\r\nunknown,,,,"), std::string::npos) << csv.out;
-    EXPECT_NE(csv.out.find(",\"/disks/tab\\x09here, \"\"quoted\"\".adf\",,\r\n"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find(",\"/disks/tab\\there, \"\"quoted\"\".adf\",,\r\n"), std::string::npos) << csv.out;
 }
