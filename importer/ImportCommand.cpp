@@ -31,7 +31,7 @@ struct CommandLine {
 std::string ParseArguments(const std::vector<std::string>& args, CommandLine& command)
 {
     if (args.empty() || args.front() != "import")
-        return "the only command is \"import\"";
+        return "the commands are \"import\" and \"report\"";
     bool options_ended = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -1,4 +1,6 @@
 #include "importer/ImportCommand.h"
+#include "importer/ReportCommand.h"
+#include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 
 #include <chrono>
@@ -16,6 +18,10 @@ int main(int argc, char** argv)
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
     const std::string program_dir = error ? std::string("./") : program.parent_path().string() + "/";
     platform::linux_desktop::PosixFileSystem files;
-    return importer::RunImportCommand(
-        std::vector<std::string>(argv + 1, argv + argc), program_dir, files, std::cout, std::cerr, started_ns);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "report") {
+        platform::linux_desktop::LibzipReader zip;
+        return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr);
+    }
+    return importer::RunImportCommand(args, program_dir, files, std::cout, std::cerr, started_ns);
 }

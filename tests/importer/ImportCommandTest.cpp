@@ -112,8 +112,8 @@ TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedWithTheUsage)
         std::string problem;
     };
     const Case cases[] = {
-        { "no command", {}, "the only command is \"import\"" },
-        { "other command", { "export", "a.dat" }, "the only command is \"import\"" },
+        { "no command", {}, "the commands are \"import\" and \"report\"" },
+        { "other command", { "export", "a.dat" }, "the commands are \"import\" and \"report\"" },
         { "no DAT", { "import", "--verbose" }, "no DAT file given" },
         { "unknown option", { "import", "--fast", "a.dat" }, "unknown option --fast" },
         { "option without value", { "import", "a.dat", "--into" }, "--into needs a value" },

@@ -34,7 +34,7 @@ FOLDERS = {
     "catalogue": ("core", ("text", "data", "platform", "form", "launcher")),
     "scanner": ("core", ("text", "data", "platform", "form", "catalogue")),
     "startup": ("core", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner")),
-    "dat": ("core", ("text", "data", "platform")),
+    "dat": ("core", ("text", "data", "platform", "scanner")),
     # platform: adapters behind the interfaces
     "platform/linux": ("platform", ("text", "platform")),
     "platform/qt": ("platform", ("text", "platform", "platform/linux")),
@@ -43,7 +43,7 @@ FOLDERS = {
     "app": ("program", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup",
                         "platform/linux", "platform/qt")),
     "bridge": ("program", ("text", "data", "platform", "form", "launcher", "platform/linux", "platform/qt")),
-    "importer": ("program", ("text", "data", "platform", "platform/linux", "dat")),
+    "importer": ("program", ("text", "data", "platform", "platform/linux", "scanner", "dat")),
     "tools/demo_data": ("program", ("text", "data", "platform", "scanner", "platform/linux")),
     "tools/test_emulator": ("program", ("data", "platform", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",

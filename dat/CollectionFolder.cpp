@@ -1,0 +1,75 @@
+#include "dat/CollectionFolder.h"
+
+#include "platform/IoError.h"
+#include "scanner/CachedListings.h"
+#include "scanner/CachedReads.h"
+#include "scanner/FindFiles.h"
+#include "text/ArchiveEntryName.h"
+
+namespace dat {
+namespace {
+
+// The collection file splits a location at its first "*" and reads it line by
+// line, so the scan records no such name; the report says why it is missing.
+constexpr const char* UNRECORDABLE_PATH = "its path holds \"*\", which the collection file cannot record";
+constexpr const char* UNRECORDABLE_ENTRY
+    = "its name is empty or holds \"*\" or a line break, which the collection file cannot record";
+
+bool IsRecordableEntryName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("*\r\n") == std::string::npos;
+}
+
+void ReadImage(
+    const std::string& path, platform::FileSystem& files, scanner::ScanCache* cache, CollectionFolder& folder)
+{
+    if (path.find('*') != std::string::npos) {
+        folder.unread.push_back({ path, {}, UNRECORDABLE_PATH });
+        return;
+    }
+    try {
+        const std::optional<std::uint32_t> crc = scanner::CachedImageCrc32(path, files, cache, [] { return true; });
+        folder.disks.push_back({ path, {}, *crc });
+    } catch (const platform::IoError& error) {
+        folder.unread.push_back({ path, {}, error.what() });
+    }
+}
+
+void ReadArchive(const std::string& path, platform::FileSystem& files, platform::ZipReader& zip,
+    scanner::ScanCache* cache, CollectionFolder& folder)
+{
+    const platform::ZipDirectory directory = scanner::CachedArchiveDirectory(path, files, zip, cache);
+    for (const platform::ZipDirEntry& entry : directory.entries) {
+        std::string name = text::BareEntryName(entry.name);
+        if (IsRecordableEntryName(name))
+            folder.disks.push_back({ path, std::move(name), entry.crc32 });
+        else
+            folder.unread.push_back({ path, entry.name, UNRECORDABLE_ENTRY });
+    }
+    if (!directory.error.empty())
+        folder.unread.push_back({ path, {}, directory.error });
+}
+
+} // namespace
+
+CollectionFolder ReadCollectionFolder(
+    platform::FileSystem& files, platform::ZipReader& zip, scanner::ScanCache* cache, const std::string& root)
+{
+    std::vector<std::string> images;
+    std::vector<std::string> archives;
+    {
+        scanner::CachedListings listings(files, cache);
+        scanner::FindAdfFiles(listings, root + "*.adf", images);
+        scanner::FindZipFiles(listings, root + "*.zip", archives);
+    }
+    CollectionFolder folder;
+    folder.images = images.size();
+    folder.archives = archives.size();
+    for (const std::string& path : images)
+        ReadImage(path, files, cache, folder);
+    for (const std::string& path : archives)
+        ReadArchive(path, files, zip, cache, folder);
+    return folder;
+}
+
+} // namespace dat

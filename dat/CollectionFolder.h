@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/ZipReader.h"
+#include "scanner/ScanCache.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dat {
+
+/// A disk image found in a collection folder: a loose image or an archive entry.
+struct FoundDisk {
+    std::string file; ///< the loose image, or the archive that holds the entry
+    std::string entry; ///< the entry's bare name; empty for a loose image
+    std::uint32_t crc = 0;
+
+    /// Where the collection file records the disk: the path, or entry "*" archive.
+    std::string Location() const { return entry.empty() ? file : entry + "*" + file; }
+};
+
+/// A file, or an archive entry, whose disk cannot be known: unreadable, damaged,
+/// or named so that the collection file cannot record it.
+struct UnreadFile {
+    std::string file;
+    std::string entry; ///< empty when the whole file is meant
+    std::string reason;
+};
+
+/// What a collection folder holds, read the way the scan reads it.
+struct CollectionFolder {
+    std::vector<FoundDisk> disks; ///< in the order the scan matches them
+    std::vector<UnreadFile> unread;
+    std::size_t images = 0; ///< loose images found
+    std::size_t archives = 0; ///< zip archives found
+};
+
+/// Reads every disk image (".adf") and zip archive below `root` (ending in "/")
+/// as the scan does: the same search, the loose images first in the scan's
+/// order, then every archive's entries, taking unchanged files' CRC-32s and
+/// directories from `cache` (may be null; what it learns stays in memory). An
+/// image that cannot be read, a damaged archive (with the entries read before
+/// the damage) and a name the collection file cannot hold are listed in
+/// `unread` with the reason. Never throws for the file system.
+CollectionFolder ReadCollectionFolder(
+    platform::FileSystem& files, platform::ZipReader& zip, scanner::ScanCache* cache, const std::string& root);
+
+} // namespace dat

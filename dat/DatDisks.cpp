@@ -1,0 +1,55 @@
+#include "dat/DatDisks.h"
+
+#include "dat/DiskSets.h"
+#include "dat/TitleGroups.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace dat {
+
+std::vector<KnownDisk> KnownDisksOf(const DatFile& dat)
+{
+    const std::vector<DatGame> games = dat.Games();
+    const DatSets formed = FormSets(games);
+    std::unordered_map<std::uint32_t, std::string> set_of_crc;
+    for (const DiskSet& set : formed.sets) {
+        for (const std::uint32_t crc : set.crcs)
+            set_of_crc.try_emplace(crc, set.name);
+    }
+    // Why a disk went into no game: the versions of a title by the title's
+    // reason, entries of several files by their own names.
+    std::map<std::string, std::string> reasons;
+    for (const TitleGroup& group : GroupTitles(games)) {
+        for (const auto& [number, versions] : group.disks) {
+            for (const DiskVersion& version : versions) {
+                if (group.skipped)
+                    reasons.try_emplace(version.name, SkipReasonText(*group.skipped));
+                else
+                    reasons.try_emplace(version.name, "the games of its title take other versions of this disk");
+            }
+        }
+    }
+    for (const Skipped& set : formed.skipped_sets)
+        reasons.try_emplace(set.name, SkipReasonText(set.reason));
+
+    std::vector<KnownDisk> disks;
+    for (const DatGame& game : games) {
+        for (std::size_t file = 0; file < game.roms.size(); ++file) {
+            const DatCrc& crc = game.roms[file];
+            if (crc.field != CrcField::Valid)
+                continue;
+            KnownDisk disk { game.name, crc.value, {}, {} };
+            if (game.roms.size() > 1)
+                disk.name += " (file " + std::to_string(file + 1) + " of " + std::to_string(game.roms.size()) + ")";
+            if (const auto set = set_of_crc.find(crc.value); set != set_of_crc.end())
+                disk.set_name = set->second;
+            else if (const auto reason = reasons.find(game.name); reason != reasons.end())
+                disk.no_set_reason = reason->second;
+            disks.push_back(std::move(disk));
+        }
+    }
+    return disks;
+}
+
+} // namespace dat

@@ -1,0 +1,109 @@
+#include "importer/ReportCommand.h"
+
+#include "dat/CollectionFolder.h"
+#include "dat/CollectionReport.h"
+#include "dat/CollectionReportText.h"
+#include "dat/DatDisks.h"
+#include "dat/DatFile.h"
+#include "dat/MissingDisksDat.h"
+#include "data/GameEntry.h"
+#include "data/IniStore.h"
+#include "platform/IoError.h"
+#include "scanner/ScanCache.h"
+
+#include <cerrno>
+#include <optional>
+#include <ostream>
+
+namespace importer {
+namespace {
+
+constexpr const char* USAGE = "usage: zarvo-dat report [--dat DAT]... [--csv] [--missing-dat FILE] FOLDER\n";
+
+struct CommandLine {
+    std::vector<std::string> dats;
+    bool csv = false;
+    std::string missing_dat;
+    std::string folder;
+};
+
+/// Parses the arguments after "report"; the error text when they are wrong.
+std::string ParseArguments(const std::vector<std::string>& args, CommandLine& command)
+{
+    std::vector<std::string> folders;
+    bool options_ended = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || arg.empty() || arg.front() != '-') {
+            folders.push_back(arg);
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--csv") {
+            command.csv = true;
+        } else if (arg == "--dat" || arg == "--missing-dat") {
+            if (i + 1 == args.size())
+                return arg + " needs a value";
+            if (arg == "--dat")
+                command.dats.push_back(args[++i]);
+            else
+                command.missing_dat = args[++i];
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (folders.size() != 1)
+        return folders.empty() ? "no folder given" : "more than one folder given";
+    command.folder = folders.front();
+    return {};
+}
+
+std::vector<dat::KnownDisk> ReadDats(const std::vector<std::string>& paths, platform::FileSystem& files)
+{
+    std::vector<dat::KnownDisk> known;
+    for (const std::string& path : paths) {
+        const std::optional<std::string> bytes = files.ReadWholeFile(path);
+        if (!bytes)
+            throw platform::MakeIoError("read", path, ENOENT);
+        std::vector<dat::KnownDisk> of_dat = dat::KnownDisksOf(dat::DatFile(path, *bytes));
+        known.insert(known.end(), std::make_move_iterator(of_dat.begin()), std::make_move_iterator(of_dat.end()));
+    }
+    return known;
+}
+
+} // namespace
+
+int RunReportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
+    platform::ZipReader& zip, std::ostream& out, std::ostream& err)
+{
+    CommandLine command;
+    if (const std::string problem = ParseArguments(args, command); !problem.empty()) {
+        err << "zarvo-dat: " << problem << "\n" << USAGE;
+        return 2;
+    }
+    try {
+        std::string root = command.folder;
+        if (!files.IsFolder(root))
+            throw platform::MakeIoError("read the folder", root, ENOTDIR);
+        if (root.back() != '/')
+            root += '/';
+        const std::vector<dat::KnownDisk> known = ReadDats(command.dats, files);
+        std::vector<std::string> database_lines;
+        data::IniStore(files, program_dir + data::GAME_DATABASE_FILE).ListAllLines(database_lines);
+        // Read only: what the report learns about changed files stays in memory.
+        scanner::ScanCache cache = scanner::LoadScanCache(files, program_dir + scanner::SCAN_CACHE_FILE);
+
+        const dat::CollectionFolder folder = dat::ReadCollectionFolder(files, zip, &cache, root);
+        const dat::CollectionReport report = dat::MakeCollectionReport(database_lines, known, folder);
+        if (!command.missing_dat.empty())
+            files.ReplaceFile(command.missing_dat, dat::MissingDisksDat(report));
+        out << (command.csv ? dat::CollectionReportCsv(report) : dat::CollectionReportText(report));
+        return 0;
+    } catch (const dat::DatError& error) {
+        err << "zarvo-dat: " << error.what() << "\n";
+    } catch (const platform::IoError& error) {
+        err << "zarvo-dat: " << error.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace importer

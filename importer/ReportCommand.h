@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/ZipReader.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace importer {
+
+/// Runs "zarvo-dat report [--dat DAT]... [--csv] [--missing-dat FILE] FOLDER":
+/// reads FOLDER the way the scan does (CRC-32s of unchanged files taken from the
+/// rescan cache in `program_dir`, which ends in "/"), matches what it holds
+/// against the game database in `program_dir` and the DATs, and prints the
+/// report to `out` (plain text, or CSV with --csv). With --missing-dat, FILE is
+/// replaced atomically by a DAT of the disks missing from incomplete games; it
+/// is the only file written. Errors go to `err`. Returns 0 on success, 1 when a
+/// file cannot be read or written or a DAT is malformed, 2 for a wrong command
+/// line.
+int RunReportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
+    platform::ZipReader& zip, std::ostream& out, std::ostream& err);
+
+} // namespace importer

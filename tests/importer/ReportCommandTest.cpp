@@ -1,0 +1,110 @@
+#include "importer/ReportCommand.h"
+
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryZipReader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ReportCommandTest : public ::testing::Test {
+protected:
+    ReportCommandTest()
+    {
+        files.AddFolder("/zarvo");
+        files.AddFolder("/disks");
+    }
+
+    Outcome Run(const std::vector<std::string>& args)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = importer::RunReportCommand(args, "/zarvo/", files, zip, out, err);
+        return { status, out.str(), err.str() };
+    }
+
+    platform::memory::MemoryFileSystem files;
+    platform::memory::MemoryZipReader zip { files };
+};
+
+} // namespace
+
+TEST_F(ReportCommandTest, RefusesAWrongCommandLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "no folder", { "report", "--csv" }, "no folder given" },
+        { "two folders", { "report", "/disks", "/more" }, "more than one folder given" },
+        { "DAT without a value", { "report", "/disks", "--dat" }, "--dat needs a value" },
+        { "unknown option", { "report", "--verbose", "/disks" }, "unknown option --verbose" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err,
+            std::string("zarvo-dat: ") + c.problem
+                + "\nusage: zarvo-dat report [--dat DAT]... [--csv] [--missing-dat FILE] FOLDER\n");
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST_F(ReportCommandTest, FailsOnAMissingFolderOrABadDatAndWritesNothing)
+{
+    files.AddFile("/bad.dat", "<datafile><game name=\"x\"></datafile>");
+    files.AddFolder("/out");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "missing folder", { "report", "--missing-dat", "/out/m.dat", "/nowhere" },
+            "zarvo-dat: Cannot read the folder \"/nowhere\": Not a directory\n" },
+        { "missing DAT", { "report", "--dat", "/none.dat", "--missing-dat", "/out/m.dat", "/disks" },
+            "zarvo-dat: Cannot read \"/none.dat\": No such file or directory\n" },
+        { "malformed DAT", { "report", "--dat", "/bad.dat", "--missing-dat", "/out/m.dat", "/disks" }, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.status, 1);
+        if (c.error != nullptr)
+            EXPECT_EQ(outcome.err, c.error);
+        else
+            EXPECT_EQ(outcome.err.rfind("zarvo-dat: /bad.dat", 0), 0u) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(files.ListFolder("/out").empty());
+    }
+}
+
+// Control bytes in names are shown escaped in the text and in the table, and a
+// table field with a comma or a quote is quoted.
+TEST_F(ReportCommandTest, EscapesControlBytesAndQuotesTableFields)
+{
+    files.AddFile("/disks/tab\there, \"quoted\".adf", "unknown bytes");
+    const Outcome text = Run({ "report", "/disks" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Unknown files: 1\n  /disks/tab\\there, \"quoted\".adf ["), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nSummary: 0 complete games, 0 incomplete games (0 disks missing), 0 disks of no game, "
+                            "1 unknown file, 0 disks found more than once, 0 unreadable files; 1 disk read from 1 "
+                            "file\n"),
+        std::string::npos);
+
+    const Outcome csv = Run({ "report", "--csv", "/disks" });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\r\nunknown,,,,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find(",\"/disks/tab\\there, \"\"quoted\"\".adf\",,\r\n"), std::string::npos) << csv.out;
+}
