@@ -46,12 +46,12 @@ private:
 /// The rescan cache of one scan, saved when the scan ends, however it ends.
 class CacheOfScan {
 public:
-    CacheOfScan(platform::FileSystem& files, std::string path, bool used)
+    CacheOfScan(platform::FileSystem& files, std::string path, const ScanSettings& settings)
         : m_files(files)
         , m_path(std::move(path))
     {
-        if (used)
-            m_cache.emplace(LoadScanCache(files, m_path));
+        if (settings.use_cache_file)
+            m_cache.emplace(LoadScanCache(files, m_path, settings.remember_before_ns.value_or(SettledBeforeNow())));
     }
     ~CacheOfScan()
     {
@@ -110,7 +110,7 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         root += '/';
     bool finished = false;
     {
-        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings.use_cache_file);
+        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
         finished = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
     }
     if (!finished)

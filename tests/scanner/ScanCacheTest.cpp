@@ -4,15 +4,29 @@
 
 #include <gtest/gtest.h>
 
-using platform::FileStatus;
+using platform::FileStat;
 using platform::ZipDirEntry;
 using scanner::ScanCache;
 
 namespace {
 
 constexpr int64_t SCAN_START = 2'000'000'000'000'000'000;
-const FileStatus IMAGE { 901120, 1'000'000'000'000'000'000, 42 };
-const FileStatus ARCHIVE { 2400, 1'100'000'000'000'000'000, 43 };
+
+/// A file's stat with the given modification time, changed a second later.
+FileStat Stat(uint64_t size, int64_t modified_ns, uint64_t inode)
+{
+    return { platform::FileType::File, size, modified_ns, modified_ns + 1'000'000'000, 2049, inode };
+}
+
+FileStat FolderStat(uint64_t size, int64_t modified_ns, uint64_t inode)
+{
+    FileStat stat = Stat(size, modified_ns, inode);
+    stat.type = platform::FileType::Folder;
+    return stat;
+}
+
+const FileStat IMAGE = Stat(901120, 1'000'000'000'000'000'000, 42);
+const FileStat ARCHIVE = Stat(2400, 1'100'000'000'000'000'000, 43);
 const std::vector<ZipDirEntry> LISTING { { 0xCBF43926u, "disks\\game.adf" }, { 0u, "" } };
 
 /// A cache file as a scan that read one image and one archive writes it.
@@ -61,15 +75,20 @@ TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
 
     struct Change {
         const char* name;
-        FileStatus status;
+        void (*change)(FileStat&);
     };
     for (const Change& change : {
-             Change { "size", { IMAGE.size - 1, IMAGE.modified_ns, IMAGE.inode } },
-             Change { "time by one nanosecond", { IMAGE.size, IMAGE.modified_ns + 1, IMAGE.inode } },
-             Change { "inode", { IMAGE.size, IMAGE.modified_ns, IMAGE.inode + 1 } },
+             Change { "size", [](FileStat& stat) { --stat.size; } },
+             Change { "modification time by one nanosecond", [](FileStat& stat) { ++stat.modified_ns; } },
+             Change { "change time by one nanosecond", [](FileStat& stat) { ++stat.changed_ns; } },
+             Change { "device", [](FileStat& stat) { ++stat.device; } },
+             Change { "inode", [](FileStat& stat) { ++stat.inode; } },
          }) {
         SCOPED_TRACE(change.name);
-        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", change.status));
+        FileStat changed = IMAGE;
+        change.change(changed);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", changed));
+        EXPECT_EQ(cache.Listing("/games/b.zip", changed), nullptr);
     }
     EXPECT_FALSE(cache.ImageCrc("/games/b.zip", ARCHIVE)) << "an archive is no image";
     EXPECT_EQ(cache.Listing("/games/a.adf", IMAGE), nullptr) << "an image is no archive";
@@ -78,7 +97,7 @@ TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
 
 TEST(ScanCacheTest, GivesBackAFoldersListingWhileTheFolderIsUnchanged)
 {
-    const FileStatus folder { 4096, 1'200'000'000'000'000'000, 44 };
+    const FileStat folder = FolderStat(4096, 1'200'000'000'000'000'000, 44);
     const std::vector<platform::FolderEntry> entries { { "disk.adf", false, false }, { "sub", true, false },
         { "to-folder", true, true }, { "to-file", false, true } };
     ScanCache written(SCAN_START);
@@ -94,7 +113,9 @@ TEST(ScanCacheTest, GivesBackAFoldersListingWhileTheFolderIsUnchanged)
         EXPECT_EQ(listing->at(i).is_folder, entries[i].is_folder);
         EXPECT_EQ(listing->at(i).is_link, entries[i].is_link);
     }
-    EXPECT_EQ(cache.FolderListing("/games/", { folder.size, folder.modified_ns + 1, folder.inode }), nullptr);
+    FileStat changed = folder;
+    ++changed.changed_ns;
+    EXPECT_EQ(cache.FolderListing("/games/", changed), nullptr);
     EXPECT_EQ(cache.FolderListing("/games/sub/", folder), nullptr);
 }
 
@@ -125,7 +146,7 @@ TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
              Case { "cut after the magic text", good.substr(0, 19) },
              Case { "bytes appended", good + "x" },
              Case { "a collection file", "[A]\r\nAtlas=/games/a.adf\r\n" },
-             Case { "another version", "ZarVO scan cache 1\n" + good.substr(19) },
+             Case { "an older version", "ZarVO scan cache 2\n" + good.substr(19) },
          }) {
         SCOPED_TRACE(c.name);
         const ScanCache cache = Loaded(c.bytes);
@@ -178,15 +199,23 @@ TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
 {
     // Another change within the same tick of the file system's clock would keep
     // their time, so they are read again next time.
+    // The change time counts as well: a file rewritten now with an old
+    // modification time.
+    FileStat settled = Stat(10, SCAN_START - 2, 9);
+    settled.changed_ns = SCAN_START - 1;
+    FileStat changed_now = Stat(10, SCAN_START - 2, 11);
+    changed_now.changed_ns = SCAN_START;
     ScanCache cache(SCAN_START);
-    cache.RememberImage("/games/new.adf", { 10, SCAN_START, 7 }, 1u);
-    cache.RememberListing("/games/new.zip", { 10, SCAN_START + 5, 8 }, LISTING);
-    cache.RememberImage("/games/old.adf", { 10, SCAN_START - 1, 9 }, 2u);
-    cache.RememberFolder("/games/new/", { 10, SCAN_START + 1, 10 }, { { "a.adf" } });
+    cache.RememberImage("/games/new.adf", Stat(10, SCAN_START, 7), 1u);
+    cache.RememberListing("/games/new.zip", Stat(10, SCAN_START + 5, 8), LISTING);
+    cache.RememberImage("/games/old.adf", settled, 2u);
+    cache.RememberImage("/games/rewritten.adf", changed_now, 3u);
+    cache.RememberFolder("/games/new/", FolderStat(10, SCAN_START + 1, 10), { { "a.adf" } });
 
     const ScanCache next = Loaded(cache.Serialise());
-    EXPECT_FALSE(next.ImageCrc("/games/new.adf", { 10, SCAN_START, 7 }));
-    EXPECT_EQ(next.Listing("/games/new.zip", { 10, SCAN_START + 5, 8 }), nullptr);
-    EXPECT_EQ(next.ImageCrc("/games/old.adf", { 10, SCAN_START - 1, 9 }), 2u);
-    EXPECT_EQ(next.FolderListing("/games/new/", { 10, SCAN_START + 1, 10 }), nullptr);
+    EXPECT_FALSE(next.ImageCrc("/games/new.adf", Stat(10, SCAN_START, 7)));
+    EXPECT_EQ(next.Listing("/games/new.zip", Stat(10, SCAN_START + 5, 8)), nullptr);
+    EXPECT_EQ(next.ImageCrc("/games/old.adf", settled), 2u);
+    EXPECT_FALSE(next.ImageCrc("/games/rewritten.adf", changed_now));
+    EXPECT_EQ(next.FolderListing("/games/new/", FolderStat(10, SCAN_START + 1, 10)), nullptr);
 }
