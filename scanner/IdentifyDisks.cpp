@@ -1,5 +1,6 @@
 #include "scanner/IdentifyDisks.h"
 
+#include "platform/IoError.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -53,9 +54,10 @@ bool AwaitRead(ScanReadAhead& ahead, std::size_t item, platform::EventPump& even
 
 } // namespace
 
-bool IdentifyDisks(
+Identified IdentifyDisks(
     catalogue::Form& form, const std::string& root, const DiskRecorder& record, const ScanReading& reading)
 {
+    Identified result;
     catalogue::FormState& state = form.state;
     platform::Gauge& gauge = *form.controls.gauge4;
     platform::FileSystem& files = *form.services.files;
@@ -88,18 +90,27 @@ bool IdentifyDisks(
     for (std::size_t i = 0; i < images; ++i) {
         const std::string path = state.box[i];
         std::optional<uint32_t> crc;
-        if (ahead) {
-            events.ProcessEvents();
-            if (!state.stop_requested && AwaitRead(*ahead, i, events, state.stop_requested))
-                crc = ahead->ImageCrc(i);
-        } else {
-            crc = CachedImageCrc32(
-                path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
+        bool read = true;
+        // One bad image (a bad sector, no permission) must not keep the rest of
+        // the collection from being recorded, at this scan and every later one.
+        try {
+            if (ahead) {
+                events.ProcessEvents();
+                read = !state.stop_requested && AwaitRead(*ahead, i, events, state.stop_requested);
+                if (read)
+                    crc = ahead->ImageCrc(i);
+            } else {
+                crc = CachedImageCrc32(
+                    path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
+                read = crc.has_value();
+            }
+        } catch (const platform::IoError& error) {
+            result.unreadable.push_back(error.what());
         }
-        if (!crc || state.stop_requested)
-            return false;
+        if (!read || state.stop_requested)
+            return result;
         AdvanceGauge(gauge);
-        if (IsRecordableImagePath(path))
+        if (crc && IsRecordableImagePath(path))
             MatchDiskCrc(index, CrcText(*crc), path, state.disk_number, record);
     }
 
@@ -107,7 +118,7 @@ bool IdentifyDisks(
     for (std::size_t i = 0; i < archives; ++i) {
         const std::string archive = state.boxzip[i];
         if (ahead && !AwaitRead(*ahead, images + i, events, state.stop_requested))
-            return false;
+            return result;
         const platform::ZipDirectory directory = ahead
             ? ahead->TakeDirectory(i)
             : CachedArchiveDirectory(archive, files, *form.services.zip, reading.cache);
@@ -115,7 +126,7 @@ bool IdentifyDisks(
             form.services.dialogs->ShowMessage(directory.error);
         // The message box lets events in, the window's close among them.
         if (state.stop_requested)
-            return false;
+            return result;
         AdvanceGauge(gauge);
         for (const platform::ZipDirEntry& entry : directory.entries) {
             const std::string name = text::BareEntryName(entry.name);
@@ -123,7 +134,8 @@ bool IdentifyDisks(
                 MatchDiskCrc(index, CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
         }
     }
-    return true;
+    result.finished = true;
+    return result;
 }
 
 } // namespace scanner

@@ -6,6 +6,7 @@
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
+#include "scanner/UnreadableImages.h"
 #include "text/AsciiText.h"
 
 #include <optional>
@@ -108,17 +109,20 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     std::string root = *folder;
     if (root.back() != '/')
         root += '/';
-    bool finished = false;
+    Identified identified;
     {
         CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
-        finished = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
+        identified
+            = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
     }
-    if (!finished)
+    if (!identified.finished)
         return;
     busy.End();
 
     catalogue::FillLetterLists(form);
     catalogue::PrepareAllLetterLists(form);
+    if (!identified.unreadable.empty())
+        dialogs.ShowMessage(UnreadableImagesMessage(identified.unreadable));
 }
 
 } // namespace scanner

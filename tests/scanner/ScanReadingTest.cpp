@@ -133,6 +133,7 @@ private:
 struct ScanTrace {
     Texts saves; ///< after each save: the gauge, the messages so far and the file's content
     Texts messages;
+    Texts unreadable; ///< the reasons of the images skipped
     std::string error;
     bool finished = false;
     int progress = 0;
@@ -209,7 +210,7 @@ protected:
 
         ScanTrace trace;
         try {
-            trace.finished = scanner::IdentifyDisks(
+            const scanner::Identified identified = scanner::IdentifyDisks(
                 test.form, root + "/",
                 [&](const std::string& section, const std::string& key, const std::string& location) {
                     save(section, key, location);
@@ -217,6 +218,8 @@ protected:
                         + std::to_string(test.dialogs.messages.size()) + "\n" + ReadFile(collection.Path()));
                 },
                 reading);
+            trace.finished = identified.finished;
+            trace.unreadable = identified.unreadable;
         } catch (const platform::IoError& error) {
             trace.error = error.what();
         }
@@ -249,8 +252,9 @@ TEST_F(ScanReadingTest, EveryWayOfReadingGivesTheSameSavesMessagesAndSteps)
 
         const ScanTrace sequential = Scan(files, zip, { false, nullptr });
         ASSERT_GT(sequential.saves.size(), 20u);
-        ASSERT_EQ(sequential.messages.size(), c.unopenable.empty() ? 3u : 0u);
-        ASSERT_EQ(sequential.error.empty(), c.unopenable.empty()) << sequential.error;
+        ASSERT_EQ(sequential.messages.size(), 3u);
+        ASSERT_TRUE(sequential.finished);
+        ASSERT_EQ(sequential.unreadable.size(), c.unopenable.empty() ? 0u : 1u);
 
         EXPECT_EQ(Scan(files, zip, { true, nullptr }), sequential) << "overlapped";
         scanner::ScanCache first(FAR_FUTURE_NS);
