@@ -114,16 +114,19 @@ TEST_F(RescanInPlaceTest, AnImageRewrittenInPlaceWithItsTimeSetBackIsReadAgain)
         const char* name;
         std::string lay_out; ///< puts Alpha's disk at `image`
         std::string rewrite; ///< puts Beta's disk there
+        /// Writes into the old file. The unpackers delete it and write a new one,
+        /// which mostly, not always, gets the freed inode back.
+        bool keeps_inode;
     };
     const std::string into = " -d '" + tree.Path() + "'";
     const Case cases[] = {
         { "written in place, the time set back", "cp -p '" + alpha + "' '" + image + "'",
-            "cat '" + beta + "' > '" + image + "' && touch -m -d @1500000000 '" + image + "'" },
-        { "cp -p", "cp -p '" + alpha + "' '" + image + "'", "cp -p '" + beta + "' '" + image + "'" },
+            "cat '" + beta + "' > '" + image + "' && touch -m -d @1500000000 '" + image + "'", true },
+        { "cp -p", "cp -p '" + alpha + "' '" + image + "'", "cp -p '" + beta + "' '" + image + "'", true },
         { "unzip -o", "unzip -q -o '" + sources.Path() + "alpha.zip'" + into,
-            "unzip -q -o '" + sources.Path() + "beta.zip'" + into },
+            "unzip -q -o '" + sources.Path() + "beta.zip'" + into, false },
         { "7z x -y", "7z x -y -bd '" + sources.Path() + "alpha.zip' -o'" + tree.Path() + "' > /dev/null",
-            "7z x -y -bd '" + sources.Path() + "beta.zip' -o'" + tree.Path() + "' > /dev/null" },
+            "7z x -y -bd '" + sources.Path() + "beta.zip' -o'" + tree.Path() + "' > /dev/null", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +137,9 @@ TEST_F(RescanInPlaceTest, AnImageRewrittenInPlaceWithItsTimeSetBackIsReadAgain)
             ASSERT_EQ(RunProgram({ "sh", "-c", c.rewrite }), 0);
             // What the cache keyed the file by before stays the same.
             const StatOf new_file(image);
-            EXPECT_EQ(new_file.info.st_ino, old_file.info.st_ino);
+            if (c.keeps_inode) {
+                EXPECT_EQ(new_file.info.st_ino, old_file.info.st_ino);
+            }
             EXPECT_EQ(new_file.info.st_size, old_file.info.st_size);
             EXPECT_EQ(new_file.info.st_mtim.tv_sec, old_file.info.st_mtim.tv_sec);
             EXPECT_EQ(new_file.info.st_mtim.tv_nsec, old_file.info.st_mtim.tv_nsec);
