@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace scanner {
 namespace {
@@ -25,6 +26,19 @@ constexpr unsigned char ENTRY_IS_LINK = 2;
 constexpr std::size_t TRAILER_LENGTH = 8;
 
 constexpr int64_t UNSETTLED_NS = 10'000'000'000;
+
+/// Reads into `buffer` until `size` bytes or the end of the file; how many were read.
+std::size_t ReadUpTo(platform::InputFile& file, char* buffer, std::size_t size)
+{
+    std::size_t total = 0;
+    while (total < size) {
+        const std::size_t got = file.Read(reinterpret_cast<unsigned char*>(buffer) + total, size - total);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
 
 class Writer {
 public:
@@ -307,11 +321,25 @@ int64_t SettledBeforeNow()
 ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path, int64_t remember_before_ns)
 {
     ScanCache cache(remember_before_ns);
+    const std::optional<platform::FileStat> stat = files.Stat(path);
+    if (!stat || stat->type != platform::FileType::File)
+        return cache;
+    // The start and the size are checked before the rest is read: a huge or
+    // foreign file named like the cache must not be read whole on the window's
+    // thread. The start alone, which is no whole cache, marks it for replacing.
+    std::string bytes(std::min<uint64_t>(stat->size, MAGIC_LENGTH), '\0');
     try {
-        cache.Load(files.ReadWholeFile(path).value_or(std::string()));
+        const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
+        bytes.resize(ReadUpTo(*file, bytes.data(), bytes.size()));
+        if (bytes == MAGIC && stat->size <= MAX_SCAN_CACHE_BYTES) {
+            // One byte more than the size told, so that a file that grew since shows.
+            bytes.resize(stat->size + 1);
+            bytes.resize(MAGIC_LENGTH + ReadUpTo(*file, bytes.data() + MAGIC_LENGTH, bytes.size() - MAGIC_LENGTH));
+        }
     } catch (const platform::IoError&) {
-        cache.Load("");
+        bytes.clear();
     }
+    cache.Load(bytes);
     return cache;
 }
 

@@ -13,6 +13,9 @@ namespace scanner {
 
 /// The rescan cache in the program folder.
 inline constexpr char SCAN_CACHE_FILE[] = "zarvo.cache";
+/// A larger cache file is ignored unread: a scan of a million files writes about
+/// 200 MB.
+inline constexpr uint64_t MAX_SCAN_CACHE_BYTES = uint64_t { 256 } << 20;
 
 /// What earlier scans read, so that a rescan can take an unchanged file's result
 /// without opening the file: per loose image its CRC-32, per zip archive its
@@ -79,7 +82,9 @@ int64_t SettledBeforeNow();
 
 /// A cache remembering what changed before `remember_before_ns`, holding the
 /// previous scan's entries from the cache file at `path`; a missing or
-/// unreadable file gives an empty one.
+/// unreadable file gives an empty one, and so does a file that does not start
+/// like a cache file or is larger than MAX_SCAN_CACHE_BYTES, which is not read
+/// past its start.
 ScanCache LoadScanCache(
     platform::FileSystem& files, const std::string& path, int64_t remember_before_ns = SettledBeforeNow());
 

@@ -1,8 +1,12 @@
 #include "scanner/ScanCache.h"
 
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using platform::FileStat;
 using platform::ZipDirEntry;
@@ -218,4 +222,71 @@ TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
     EXPECT_EQ(next.ImageCrc("/games/old.adf", settled), 2u);
     EXPECT_FALSE(next.ImageCrc("/games/rewritten.adf", changed_now));
     EXPECT_EQ(next.FolderListing("/games/new/", FolderStat(10, SCAN_START + 1, 10)), nullptr);
+}
+
+namespace {
+
+/// The real file system, counting the bytes read through it.
+class CountedFiles : public platform::linux_desktop::PosixFileSystem {
+public:
+    std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override
+    {
+        class Counted : public platform::InputFile {
+        public:
+            Counted(std::unique_ptr<platform::InputFile> file, uint64_t& read)
+                : m_file(std::move(file))
+                , m_read(read)
+            {
+            }
+            std::size_t Read(unsigned char* buffer, std::size_t size) override
+            {
+                const std::size_t got = m_file->Read(buffer, size);
+                m_read += got;
+                return got;
+            }
+
+        private:
+            std::unique_ptr<platform::InputFile> m_file;
+            uint64_t& m_read;
+        };
+        return std::make_unique<Counted>(PosixFileSystem::OpenRead(path), read);
+    }
+    std::optional<std::string> ReadWholeFile(const std::string& path) override
+    {
+        // Counted without reading: a whole read of the files below would take
+        // gigabytes.
+        read += Stat(path).value_or(FileStat {}).size;
+        return std::nullopt;
+    }
+
+    uint64_t read = 0;
+};
+
+} // namespace
+
+TEST(ScanCacheFileTest, AHugeCacheFileIsIgnoredWithoutBeingReadWhole)
+{
+    testing_support::TempFolder folder;
+    const std::string path = folder.Path() + scanner::SCAN_CACHE_FILE;
+    const uint64_t huge = uint64_t { 3 } << 30;
+    struct Case {
+        const char* name;
+        std::string start; ///< the first bytes of a file of 3 GiB, the rest a hole
+    };
+    for (const Case& c : { Case { "foreign", "a film" }, Case { "behind a cache file's start", WrittenCache() } }) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteFile(path, c.start);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(huge)), 0);
+        CountedFiles files;
+
+        const ScanCache cache = scanner::LoadScanCache(files, path, SCAN_START);
+
+        EXPECT_LT(files.read, uint64_t { 1 } << 20);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", IMAGE));
+        EXPECT_TRUE(cache.Changed()) << "the file is replaced at the end of the scan";
+    }
+
+    testing_support::WriteFile(path, WrittenCache());
+    CountedFiles files;
+    EXPECT_TRUE(HoldsBoth(scanner::LoadScanCache(files, path, SCAN_START))) << "a whole file of the usual size";
 }
