@@ -6,6 +6,8 @@ namespace scanner {
 
 std::vector<platform::FolderEntry> CachedListings::ListFolder(const std::string& folder)
 {
+    if (m_stop != nullptr && *m_stop)
+        return {};
     const auto [listing, added] = m_listings.try_emplace(folder);
     if (added)
         listing->second = ListThroughCache(folder);

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "scanner/ScanCache.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,10 +17,13 @@ namespace scanner {
 /// Everything else goes straight to the file system below.
 class CachedListings : public platform::FileSystem {
 public:
-    /// `cache` may be null; both must outlive this.
-    explicit CachedListings(platform::FileSystem& files, ScanCache* cache = nullptr)
+    /// `cache` and `stop` may be null; all must outlive this. Once `stop` is set,
+    /// every folder lists empty, so that a search ends at once.
+    explicit CachedListings(
+        platform::FileSystem& files, ScanCache* cache = nullptr, const std::atomic<bool>* stop = nullptr)
         : m_files(files)
         , m_cache(cache)
+        , m_stop(stop)
     {
     }
 
@@ -42,6 +46,7 @@ private:
 
     platform::FileSystem& m_files;
     ScanCache* m_cache;
+    const std::atomic<bool>* m_stop;
     std::map<std::string, std::vector<platform::FolderEntry>> m_listings;
     std::map<std::string, std::optional<platform::FileStat>> m_stats;
 };

@@ -10,6 +10,7 @@
 #include "scanner/ScanReadAhead.h"
 #include "text/ArchiveEntryName.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -52,6 +53,35 @@ bool AwaitRead(ScanReadAhead& ahead, std::size_t item, platform::EventPump& even
     return true;
 }
 
+/// Searches `root` on a thread of its own, adding the images and archives found
+/// to `box` and `boxzip` of `state`, while the window's thread processes its
+/// events every EVENT_INTERVAL: a search of many thousand folders takes seconds.
+/// False when a stop was asked meanwhile; the search then ends at the next
+/// folder, and nothing is added.
+bool SearchWhilePumping(platform::FileSystem& files, ScanCache* cache, const std::string& root,
+    catalogue::FormState& state, platform::EventPump& events)
+{
+    std::atomic<bool> stop { false };
+    std::vector<std::string> images;
+    std::vector<std::string> archives;
+    std::future<void> search = std::async(std::launch::async, [&] {
+        CachedListings listings(files, cache, &stop);
+        FindAdfFiles(listings, root + "*.adf", images);
+        FindZipFiles(listings, root + "*.zip", archives);
+    });
+    while (search.wait_for(EVENT_INTERVAL) != std::future_status::ready) {
+        events.ProcessEvents();
+        if (state.stop_requested)
+            stop = true;
+    }
+    search.get();
+    if (state.stop_requested)
+        return false;
+    InsertSortedIgnoreCase(state.box, std::move(images));
+    state.boxzip.insert(state.boxzip.end(), archives.begin(), archives.end());
+    return true;
+}
+
 } // namespace
 
 Identified IdentifyDisks(
@@ -71,15 +101,15 @@ Identified IdentifyDisks(
     // they read only their own copies of the paths, the file system, the zip
     // reader and the cache.
     std::optional<ScanReadAhead> ahead;
-    {
+    if (reading.overlapped) {
+        if (!SearchWhilePumping(files, reading.cache, root, state, events))
+            return result;
+        ahead.emplace(files, form.services.zip, reading.cache, state.box, reading.threads);
+        ahead->AddArchives(state.boxzip);
+    } else {
         CachedListings listings(files, reading.cache);
         FindAdfFiles(listings, root + "*.adf", state.box);
-        // The images are known now: their reading starts during the archive search.
-        if (reading.overlapped)
-            ahead.emplace(files, form.services.zip, reading.cache, state.box, reading.threads);
         FindZipFiles(listings, root + "*.zip", state.boxzip);
-        if (ahead)
-            ahead->AddArchives(state.boxzip);
     }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
