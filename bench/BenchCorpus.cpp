@@ -1,20 +1,26 @@
 #include "bench/BenchCorpus.h"
 
-#include <cstdio>
+#include <array>
 
 namespace bench {
 namespace {
 
 constexpr char FIRST_CHARACTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1";
+constexpr std::array<const char*, 12> WORDS = { "Quest", "Dungeon", "Racer", "Warrior", "Galaxy", "Kingdom", "Soccer",
+    "Shadow", "Invaders", "Castle", "Pinball", "Tournament" };
+constexpr std::array<const char*, 8> PUBLISHERS
+    = { "Ocean", "Psygnosis", "Gremlin", "Team17", "Mirrorsoft", "Thalion", "Rainbow Arts", "Microprose" };
+constexpr std::array<const char*, 6> FLAGS = { "", "", "[cr CSL]", "[a]", "[h Skid Row]", "[t +2 Fairlight]" };
 
 } // namespace
 
 CorpusGame CorpusGameOf(int game)
 {
     CorpusGame layout;
-    char name[64];
-    std::snprintf(name, sizeof name, "%cench Game %05d", FIRST_CHARACTERS[game % 27], game);
-    layout.name = name;
+    // The number keeps every name apart; the rest gives names of TOSEC's length.
+    layout.name = std::string(1, FIRST_CHARACTERS[game % 27]) + "ench " + WORDS[game % WORDS.size()] + " "
+        + WORDS[(game / 12) % WORDS.size()] + " " + std::to_string(game) + " (" + std::to_string(1985 + game % 10)
+        + ")(" + PUBLISHERS[(game / 7) % PUBLISHERS.size()] + ")" + FLAGS[(game / 3) % FLAGS.size()];
     switch (game % 40) {
     case 7:
         layout.disks = 2;
@@ -28,7 +34,7 @@ CorpusGame CorpusGameOf(int game)
     default:
         layout.disks = 1;
     }
-    layout.in_database = game % 4 == 3 && (game / 4) % 4 != 0;
+    layout.in_database = game % 16 != 5;
     return layout;
 }
 
@@ -36,7 +42,7 @@ std::string DiskFileName(const CorpusGame& game, int disk)
 {
     if (game.disks == 1)
         return game.name;
-    return game.name + " (Disk " + std::to_string(disk) + " of " + std::to_string(game.disks) + ")";
+    return game.name + "(Disk " + std::to_string(disk) + " of " + std::to_string(game.disks) + ")";
 }
 
 bool IsLoose(int serial)
@@ -46,8 +52,8 @@ bool IsLoose(int serial)
 
 std::string FolderOf(const CorpusGame& game, int serial)
 {
-    return std::string(IsLoose(serial) ? "Loose/" : "Zipped/") + game.name.front() + "/" + std::to_string(serial % 7)
-        + "/" + std::to_string(serial % 3);
+    return "part" + std::to_string(serial % TREE_PARTS) + "/Commodore Amiga - Games - "
+        + (IsLoose(serial) ? "[ADF]" : "[ADF] (zipped)") + " (TOSEC-v2019-03-16_CM)/" + game.name.front();
 }
 
 std::string EntryNameOf(int serial, const std::string& file_name)

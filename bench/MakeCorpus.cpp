@@ -1,5 +1,7 @@
-// Builds the scan benchmark's corpus: a tree of disk images, loose and zipped,
-// and a program folder whose game database knows about a quarter of them.
+// Builds the scan benchmark's corpus: a tree of disk images at the scale of a TOSEC
+// Amiga games set, loose and zipped, a program folder whose game database knows
+// nearly all of them, and a program folder "owned/" for the start-up: a database
+// and a collection of OWNED_GAMES games.
 //
 //   zarvo_bench_corpus <corpus folder>
 //
@@ -7,11 +9,13 @@
 
 #include "bench/BenchCorpus.h"
 #include "bench/TosecDatabase.h"
+#include "data/GameEntry.h"
 #include "scanner/Crc32.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -20,7 +24,7 @@
 
 namespace {
 
-constexpr int DISK_IMAGES = bench::LOOSE_IMAGES + bench::ZIPPED_IMAGES;
+constexpr int OWNED_GAMES = 40000;
 constexpr std::size_t IMAGE_SIZE = 901120;
 constexpr time_t FIXED_TIME = 946684800; // 2000-01-01, so the archives come out the same each time
 
@@ -58,11 +62,35 @@ void WriteZipped(const std::filesystem::path& path, const std::string& entry_nam
         throw std::runtime_error("cannot create " + path.string());
     zip_source_t* source = zip_source_buffer(archive, image.data(), image.size(), 0);
     const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, entry_name.c_str(), source, 0);
+    // The fastest compression: the corpus is quick to make, and the scan reads only
+    // the archive's directory.
     if (index < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), FIXED_TIME, 0) != 0
+        || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0
         || zip_close(archive) != 0) {
         zip_discard(archive);
         throw std::runtime_error("cannot write " + path.string());
     }
+}
+
+/// A program folder whose database knows OWNED_GAMES single-disk games and whose
+/// collection records every one of them, at paths as long as a real set's.
+void WriteOwnedFolder(const std::filesystem::path& folder)
+{
+    std::vector<bench::DatabaseGame> games;
+    std::map<std::string, std::string> sections;
+    for (int game = 0; game < OWNED_GAMES; ++game) {
+        const std::string name = bench::CorpusGameOf(game).name;
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(game) * 2654435761u);
+        games.push_back({ name, { crc } });
+        sections[data::SectionLetter(name)]
+            += name + "=" + name + ".adf*/home/user/TOSEC/" + bench::FolderOf({ name }, game) + "/" + name + ".zip\r\n";
+    }
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "zarvo.dat", std::ios::binary) << bench::GameDatabaseText(games);
+    std::ofstream collection(folder / "zarvo.sav", std::ios::binary);
+    for (const auto& [section, lines] : sections)
+        collection << "[" << section << "]\r\n" << lines << "\r\n";
 }
 
 } // namespace
@@ -80,10 +108,10 @@ int main(int argc, char** argv)
         const std::size_t tosec_games = database.size();
         int disk_serial = 0;
         int known_disks = 0;
-        for (int game = 0; disk_serial < DISK_IMAGES; ++game) {
+        for (int game = 0; disk_serial < bench::DISK_IMAGES; ++game) {
             const bench::CorpusGame layout = bench::CorpusGameOf(game);
             bench::DatabaseGame entry { layout.name, {} };
-            for (int disk = 1; disk <= layout.disks && disk_serial < DISK_IMAGES; ++disk, ++disk_serial) {
+            for (int disk = 1; disk <= layout.disks && disk_serial < bench::DISK_IMAGES; ++disk, ++disk_serial) {
                 const std::string file = bench::DiskFileName(layout, disk);
                 const std::string image = DiskImage(disk_serial, file);
                 entry.crcs.push_back(scanner::CrcText(~scanner::UpdateCrc32(
@@ -101,10 +129,12 @@ int main(int argc, char** argv)
         }
         std::filesystem::create_directories(corpus / "app");
         std::ofstream(corpus / "app" / "zarvo.dat", std::ios::binary) << bench::GameDatabaseText(database);
-        std::printf("%d disk images (%d loose, %d zipped) below %s\n", DISK_IMAGES, bench::LOOSE_IMAGES,
-            bench::ZIPPED_IMAGES, (corpus / "tree").c_str());
+        WriteOwnedFolder(corpus / "owned");
+        std::printf("%d disk images (one in six loose, the rest zipped) in %d parts below %s\n", bench::DISK_IMAGES,
+            bench::TREE_PARTS, (corpus / "tree").c_str());
         std::printf("game database %s: %zu games from the DAT, %zu generated games with %d disks\n",
             (corpus / "app" / "zarvo.dat").c_str(), tosec_games, database.size() - tosec_games, known_disks);
+        std::printf("program folder %s: %d games, all owned\n", (corpus / "owned").c_str(), OWNED_GAMES);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

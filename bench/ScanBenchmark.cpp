@@ -8,6 +8,7 @@
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PinLocalTimeZone.h"
+#include "platform/linux/SteadyClock.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -18,6 +19,7 @@
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
+#include "startup/StartupSequence.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "text/ArchiveEntryName.h"
@@ -26,11 +28,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -91,28 +96,34 @@ bool DropPageCache()
     return dropped;
 }
 
-/// Writes each of the collection file's successive contents once, plainly.
-void WriteFloor(const std::string& path, const std::vector<std::string>& contents)
+/// The bytes this process has handed to write calls so far.
+std::uint64_t BytesWritten()
 {
-    for (const std::string& content : contents) {
-        const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC);
-        if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
-            throw std::runtime_error("cannot write " + path);
-        ::close(fd);
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "wchar:")
+            return value;
     }
+    throw std::runtime_error("cannot read /proc/self/io");
 }
 
-/// Overwrites one file in place with each content, never truncating it to zero
-/// first: cheaper than WriteFloor, but a crash could leave a mix of two contents.
-void RewriteInPlace(const std::string& path, const std::vector<std::string>& contents)
+double ProcessorSeconds(const std::function<void()>& work)
 {
-    const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT);
-    for (const std::string& content : contents) {
-        if (::pwrite(fd, content.data(), content.size(), 0) != static_cast<ssize_t>(content.size())
-            || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
-            throw std::runtime_error("cannot write " + path);
-    }
-    ::close(fd);
+    timespec start {}, end {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+/// The processor time of the program's start-up, lists filled and prepared, on the
+/// program folder `app_dir` (in-memory controls).
+double StartupSeconds(const std::string& app_dir)
+{
+    testing_support::TestForm test(app_dir);
+    return ProcessorSeconds([&] { app::FormActivate(test.form); });
 }
 
 /// FileCrc32 as first written: one table lookup per byte.
@@ -145,6 +156,8 @@ public:
         m_test.OpenStores();
         m_test.form.state.game_db->ListAllLines(m_test.form.state.boxcrc);
         m_test.form.services.zip = &m_reader;
+        // The collection is saved by the real clock, as in the window.
+        m_test.form.services.clock = &m_clock;
     }
 
     std::size_t DatabaseLines() const { return m_test.form.state.boxcrc.size(); }
@@ -217,31 +230,16 @@ public:
         return records;
     }
 
-    /// "Scan new !" from the folder choice to the refilled lists, reading every
-    /// file as a first scan does.
-    void ScanWhole()
+    /// "Scan new !" on `folder` below the tree ("" for the whole tree) from the
+    /// folder choice to the refilled lists, saves included: reading every file as
+    /// a first scan does, or through the rescan cache file when `cached`.
+    void ScanWhole(const std::string& folder = "", bool cached = false)
     {
         ForgetFoundFiles();
-        m_test.dialogs.folder_answers.push_back(m_root);
-        scanner::Button1Click(m_test.form, { true, false });
-    }
-
-    /// The collection file's content after each save of a scan, in order.
-    std::vector<std::string> SuccessiveContents()
-    {
-        ForgetFoundFiles();
-        testing_support::TempFolder folder;
-        data::IniStore store(*m_test.form.services.files, folder.Path() + "zarvo.sav");
-        std::vector<std::string> contents;
-        scanner::IdentifyDisks(m_test.form, m_root + "/",
-            [&](const std::string& section, const std::string& key, const std::string& location) {
-                store.WriteValue(section, key, location);
-                if (!store.Changed())
-                    return;
-                store.Save();
-                contents.push_back(testing_support::ReadFile(store.Path()));
-            });
-        return contents;
+        m_test.dialogs.folder_answers.push_back(m_root + folder);
+        scanner::Button1Click(m_test.form, { true, cached });
+        if (m_test.dialogs.messages.size() != 1)
+            throw std::runtime_error("the scan showed a message besides its warning");
     }
 
     /// The parts of a rescan of the unchanged corpus, each timed alone on one
@@ -292,8 +290,8 @@ public:
     }
 
     std::string CollectionPath() const { return m_app + data::COLLECTION_FILE; }
-    std::string FloorPath() const { return m_app + "floor.sav"; }
     std::string CachePath() const { return m_app + "bench.cache"; }
+    std::string ScanCachePath() const { return m_app + scanner::SCAN_CACHE_FILE; }
 
 private:
     void ForgetFoundFiles()
@@ -307,6 +305,7 @@ private:
     std::string m_app;
     testing_support::TestForm m_test;
     platform::linux_desktop::LibzipReader m_reader;
+    platform::linux_desktop::SteadyClock m_clock;
 };
 
 void PrintRow(const char* what, double seconds)
@@ -331,38 +330,37 @@ int main(int argc, char** argv)
     // As the program does at its start.
     platform::linux_desktop::PinLocalTimeZone();
     try {
+        const std::string owned_dir = std::string(argv[1]) + "/owned/";
+        const std::string demo_dir = std::string(argv[1]) + "/demo/";
         ScanBench bench(argv[1]);
-        // Warm the page cache and learn the file lists and the saves' contents.
+        // Warm the page cache and learn the file lists.
         const std::size_t records = bench.Identify();
         const std::vector<std::string> images = bench.Images();
         const std::vector<std::string> archives = bench.Archives();
         ReadFloor(images, archives);
-        const std::vector<std::string> contents = bench.SuccessiveContents();
-        std::size_t written = 0;
-        for (const std::string& content : contents)
-            written += content.size();
-        std::printf("corpus: %zu loose images, %zu archives, %zu database lines; %zu records, %zu saves "
-                    "writing %.1f MB\n",
-            images.size(), archives.size(), bench.DatabaseLines(), records, contents.size(), written / 1e6);
+        std::printf("corpus: %zu loose images, %zu archives, %zu database lines; %zu records\n", images.size(),
+            archives.size(), bench.DatabaseLines(), records);
 
-        std::vector<double> identify, one_thread, read_floor, first_scan, rescan, whole, whole_floor, in_place_floor;
+        std::vector<double> identify, one_thread, read_floor, first_scan, rescan, whole, whole_part, first_whole,
+            rescan_whole;
+        std::uint64_t written = 0;
         for (int i = 0; i < repetitions; ++i) {
             read_floor.push_back(Seconds([&] { ReadFloor(images, archives); }));
             identify.push_back(Seconds([&] { bench.Identify(); }));
             one_thread.push_back(Seconds([&] { bench.Identify({ false, nullptr }); }));
             first_scan.push_back(Seconds([&] { bench.IdentifyFirstTime(); }));
             rescan.push_back(Seconds([&] { bench.IdentifyWithCacheFile(); }));
-            whole_floor.push_back(Seconds([&] {
-                ReadFloor(images, archives);
-                WriteFloor(bench.FloorPath(), contents);
-            }));
+            const std::uint64_t before = BytesWritten();
             whole.push_back(Seconds([&] { bench.ScanWhole(); }));
-            in_place_floor.push_back(Seconds([&] {
-                ReadFloor(images, archives);
-                RewriteInPlace(bench.FloorPath(), contents);
-            }));
+            written = std::max<std::uint64_t>(written, BytesWritten() - before);
+            whole_part.push_back(Seconds([&] { bench.ScanWhole("/part0"); }));
+            ::unlink(bench.ScanCachePath().c_str());
+            first_whole.push_back(Seconds([&] { bench.ScanWhole("", true); }));
+            rescan_whole.push_back(Seconds([&] { bench.ScanWhole("", true); }));
         }
-        ::unlink(bench.FloorPath().c_str());
+        bench.ScanWhole();
+        const auto final_size = static_cast<double>(std::filesystem::file_size(bench.CollectionPath()));
+        ::unlink(bench.ScanCachePath().c_str());
         const double literal = Seconds([&] { bench.IdentifyLiterally(); });
         if (bench.IdentifyWithCacheFile() != records)
             throw std::runtime_error("the rescan found other records than the first scan");
@@ -391,8 +389,11 @@ int main(int argc, char** argv)
         PrintRow("first scan's identification, cache file written", Best(first_scan));
         PrintRow("rescan's identification, nothing changed", Best(rescan));
         PrintRow("whole scan with saves", Best(whole));
-        PrintRow("read floor + plain writes of each content", Best(whole_floor));
-        PrintRow("read floor + in-place rewrites (not atomic)", Best(in_place_floor));
+        PrintRow("whole scan with saves, a quarter of the tree", Best(whole_part));
+        PrintRow("whole first scan, cache file written", Best(first_whole));
+        PrintRow("whole rescan, nothing changed", Best(rescan_whole));
+        std::printf("  %-46s %8.1f MB, final size %.2f MB\n", "written to the collection file by a scan", written / 1e6,
+            final_size / 1e6);
         if (cold) {
             PrintRow("cold: read floor", Best(cold_floor));
             PrintRow("cold: first scan's identification", Best(cold_first_scan));
@@ -420,10 +421,28 @@ int main(int argc, char** argv)
             std::printf("  %-46s skipped: emptying the page cache needs root\n", "cold: rescan / read floor");
         }
         PrintRatio("literal / identification", literal / Best(identify), ">= 10", literal >= 10 * Best(identify));
-        PrintRatio("whole scan / (read floor + writes)", Best(whole) / Best(whole_floor), "<= 1.5",
-            Best(whole) <= 1.5 * Best(whole_floor));
-        std::printf("  %-46s %8.2fx   (for reference)\n", "whole scan / (read floor + in-place rewrites)",
-            Best(whole) / Best(in_place_floor));
+        PrintRatio("whole scan (with saves) / identification", Best(whole) / Best(identify), "<= 1.3",
+            Best(whole) <= 1.3 * Best(identify));
+        PrintRatio("bytes written to the collection / final size", static_cast<double>(written) / final_size, "<= 20",
+            static_cast<double>(written) <= 20 * final_size);
+        PrintRatio("whole scan: all 4 parts / one part", Best(whole) / Best(whole_part), "<= 4.5",
+            Best(whole) <= 4.5 * Best(whole_part));
+        PrintRatio("rescan whole / first scan whole", Best(rescan_whole) / Best(first_whole), "<= 0.1",
+            Best(rescan_whole) <= 0.1 * Best(first_whole));
+        if (std::filesystem::is_directory(demo_dir)) {
+            std::vector<double> owned, demo;
+            for (int i = 0; i < repetitions; ++i) {
+                owned.push_back(StartupSeconds(owned_dir));
+                demo.push_back(StartupSeconds(demo_dir));
+            }
+            PrintRow("start-up CPU, 40,000 games owned", Best(owned));
+            PrintRow("start-up CPU, demo data", Best(demo));
+            std::printf("  %-46s %8.2fx   (for reference; target <= 0.5 s CPU at 40,000: %s)\n",
+                "start-up CPU: 40,000 owned / demo", Best(owned) / Best(demo), Best(owned) <= 0.5 ? "met" : "MISSED");
+        } else {
+            std::printf(
+                "  %-46s skipped: no demo program folder %s\n", "start-up CPU: 40,000 owned / demo", demo_dir.c_str());
+        }
         ::unlink(bench.CachePath().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -8,12 +8,28 @@ using text::EqualsIgnoreCase;
 
 namespace {
 
-std::string NamePart(const std::string& line)
+std::string_view NamePart(std::string_view line)
 {
     return line.substr(0, line.find('='));
 }
 
 } // namespace
+
+std::size_t IniStore::FoldedHash::operator()(std::string_view name) const noexcept
+{
+    // FNV-1a over the folded bytes: names that differ only in case hash alike.
+    std::size_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(text::LowerAscii(c));
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool IniStore::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept
+{
+    return EqualsIgnoreCase(a, b);
+}
 
 IniStore::IniStore(platform::FileSystem& files, std::string path)
     : m_files(files)
@@ -40,9 +56,10 @@ void IniStore::Load()
 void IniStore::Parse(const std::string& content)
 {
     m_sections.clear();
+    m_exact_sections.clear();
+    m_folded_sections.clear();
     m_changed = false;
     Section* current = nullptr;
-    bool dropping = true; // lines before the first header are dropped
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
@@ -61,30 +78,37 @@ void IniStore::Parse(const std::string& content)
         if (line.front() == '\x1A')
             break;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            // A name seen before, in any case, drops the lines up to the next header.
             const std::string name = line.substr(1, line.size() - 2);
-            dropping = false;
-            for (const Section& section : m_sections) {
-                if (EqualsIgnoreCase(section.name, name))
-                    dropping = true;
-            }
-            if (!dropping) {
-                m_sections.push_back(Section { name, {} });
-                current = &m_sections.back();
-            }
+            current = m_folded_sections.contains(name) ? nullptr : &AddSection(name);
             continue;
         }
-        if (!dropping && current != nullptr)
-            current->lines.push_back(std::move(line));
+        // Lines before the first header, or in a dropped section, have no section.
+        if (current != nullptr)
+            AddLine(*current, std::move(line));
     }
+}
+
+IniStore::Section& IniStore::AddSection(const std::string& name)
+{
+    const std::size_t position = m_sections.size();
+    m_sections.push_back(Section { name, {}, {} });
+    m_exact_sections.try_emplace(name, position);
+    m_folded_sections.try_emplace(name, position);
+    return m_sections.back();
+}
+
+void IniStore::AddLine(Section& section, std::string line)
+{
+    // The first line of a name is the one lookups find; a later twin keeps no entry.
+    section.keys.try_emplace(std::string(NamePart(line)), section.lines.size());
+    section.lines.push_back(std::move(line));
 }
 
 const IniStore::Section* IniStore::FindSectionExact(const std::string& name) const
 {
-    for (const Section& section : m_sections) {
-        if (section.name == name)
-            return &section;
-    }
-    return nullptr;
+    const auto found = m_exact_sections.find(name);
+    return found == m_exact_sections.end() ? nullptr : &m_sections[found->second];
 }
 
 std::string IniStore::ReadValue(const std::string& section, const std::string& key, const std::string& fallback) const
@@ -92,26 +116,24 @@ std::string IniStore::ReadValue(const std::string& section, const std::string& k
     const Section* found = FindSectionExact(section);
     if (found == nullptr)
         return fallback;
-    for (const std::string& line : found->lines) {
-        const std::size_t equals = line.find('=');
-        const std::size_t name_length = equals == std::string::npos ? line.size() : equals;
-        if (name_length == key.size() && EqualsIgnoreCase(line.substr(0, name_length), key))
-            return equals == std::string::npos ? std::string() : line.substr(equals + 1);
-    }
-    return fallback;
+    const auto line = found->keys.find(std::string_view(key));
+    if (line == found->keys.end())
+        return fallback;
+    const std::string& text = found->lines[line->second];
+    const std::size_t equals = text.find('=');
+    return equals == std::string::npos ? std::string() : text.substr(equals + 1);
 }
 
 std::vector<std::string> IniStore::ListKeys(const std::string& section) const
 {
     std::vector<std::string> keys;
-    for (const Section& candidate : m_sections) {
-        if (!EqualsIgnoreCase(candidate.name, section))
-            continue;
-        keys.reserve(candidate.lines.size());
-        for (const std::string& line : candidate.lines)
-            keys.push_back(NamePart(line));
-        break;
-    }
+    const auto found = m_folded_sections.find(std::string_view(section));
+    if (found == m_folded_sections.end())
+        return keys;
+    const Section& listed = m_sections[found->second];
+    keys.reserve(listed.lines.size());
+    for (const std::string& line : listed.lines)
+        keys.emplace_back(NamePart(line));
     return keys;
 }
 
@@ -128,44 +150,45 @@ void IniStore::ListAllLines(std::vector<std::string>& out) const
 
 void IniStore::WriteValue(const std::string& section, const std::string& key, const std::string& value)
 {
-    const std::string new_line = key + "=" + value;
-    Section* target = nullptr;
-    for (Section& candidate : m_sections) {
-        if (candidate.name == section) {
-            target = &candidate;
-            break;
+    std::string new_line = key + "=" + value;
+    const auto found = m_exact_sections.find(section);
+    Section& target = found == m_exact_sections.end() ? AddSection(section) : m_sections[found->second];
+    // A line matches when its name part equals the key without case; the new line
+    // keeps that name part in another case at most, so the index stays right.
+    const auto line = target.keys.find(std::string_view(key));
+    if (line != target.keys.end()) {
+        std::string& old_line = target.lines[line->second];
+        if (old_line != new_line) {
+            old_line = std::move(new_line);
+            m_changed = true;
         }
+        return;
     }
-    if (target == nullptr) {
-        m_sections.push_back(Section { section, {} });
-        target = &m_sections.back();
-    }
-    for (std::string& line : target->lines) {
-        if (EqualsIgnoreCase(NamePart(line), key)) {
-            if (line != new_line) {
-                line = new_line;
-                m_changed = true;
-            }
-            return;
-        }
-    }
-    target->lines.push_back(new_line);
+    AddLine(target, std::move(new_line));
     m_changed = true;
 }
 
-std::string IniStore::Serialise() const
+void IniStore::SerialiseInto(std::string& content) const
 {
-    std::string content;
+    content.clear();
     for (const Section& section : m_sections) {
         if (section.lines.empty())
             continue;
-        content += "[" + section.name + "]\r\n";
+        content += '[';
+        content += section.name;
+        content += "]\r\n";
         for (const std::string& line : section.lines) {
             content += line;
             content += "\r\n";
         }
         content += "\r\n";
     }
+}
+
+std::string IniStore::Serialise() const
+{
+    std::string content;
+    SerialiseInto(content);
     return content;
 }
 
@@ -173,7 +196,8 @@ void IniStore::Save()
 {
     if (!m_changed)
         return;
-    m_files.ReplaceFile(m_path, Serialise());
+    SerialiseInto(m_save_buffer);
+    m_files.ReplaceFile(m_path, m_save_buffer);
     m_changed = false;
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace data {
@@ -14,6 +17,8 @@ namespace data {
 /// name seen before (compared without case) drops the lines up to the next new
 /// header, and lines before the first header are dropped. Every other line is kept
 /// verbatim. Texts are byte strings; names are compared without case in ASCII.
+/// Sections and keys are found through hash indexes, so that a lookup or a write
+/// costs the same in a file of 40,000 games as in one of 40.
 class IniStore {
 public:
     /// Reads the file at `path` through `files`, which must outlive the store; a
@@ -58,17 +63,38 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    /// Hashes and compares names without case in ASCII; looks up by string_view.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    /// A name, compared without case, and the position of its first occurrence.
+    using FoldedIndex = std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual>;
+
     struct Section {
         std::string name;
         std::vector<std::string> lines;
+        FoldedIndex keys; ///< name part of a line -> its first line
     };
 
     void Load();
+    Section& AddSection(const std::string& name);
+    void AddLine(Section& section, std::string line);
     const Section* FindSectionExact(const std::string& name) const;
+    void SerialiseInto(std::string& content) const;
 
     platform::FileSystem& m_files;
     std::string m_path;
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_exact_sections; ///< exact name -> section
+    FoldedIndex m_folded_sections; ///< name without case -> first such section
+    // Kept between saves: a scan saves a file of megabytes many times, and a buffer
+    // given back to the system after each save is faulted in again page by page.
+    std::string m_save_buffer;
     bool m_changed = false;
     bool m_closed = false;
 };

@@ -13,14 +13,6 @@ constexpr std::size_t LAST_DISK_REMAINDER = 17;
 
 } // namespace
 
-DiskRecorder SaveToCollection(data::IniStore& collection)
-{
-    return [&collection](const std::string& section, const std::string& key, const std::string& location) {
-        collection.WriteValue(section, key, location);
-        collection.Save();
-    };
-}
-
 std::string DiskNumberOf(const std::string& disk_count_field, std::size_t remainder_length)
 {
     if (disk_count_field != "02" && disk_count_field != "03" && disk_count_field != "04")

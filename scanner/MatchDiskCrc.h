@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/IniStore.h"
 #include "scanner/CrcIndex.h"
 
 #include <functional>
@@ -13,10 +12,6 @@ namespace scanner {
 /// key) and the disk location.
 using DiskRecorder
     = std::function<void(const std::string& section, const std::string& key, const std::string& location)>;
-
-/// Records into the collection as the scan does: WriteValue, then Save at once.
-/// Save throws platform::IoError when the file cannot be written.
-DiskRecorder SaveToCollection(data::IniStore& collection);
 
 /// The disk number ("1" .. "4") that a CRC remainder of `remainder_length`
 /// characters names in a game whose disk count field is `disk_count_field`; empty

@@ -3,8 +3,8 @@
 #include "catalogue/PrepareLetterList.h"
 #include "data/GameEntry.h"
 #include "form/RequireOpenStores.h"
+#include "scanner/CollectionCommit.h"
 #include "scanner/IdentifyDisks.h"
-#include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
 #include "scanner/UnreadableImages.h"
 #include "text/AsciiText.h"
@@ -70,6 +70,17 @@ private:
     std::optional<ScanCache> m_cache;
 };
 
+/// Whether the game database holds a game in one of the 27 letter sections:
+/// without one a scan could recognise nothing and would only empty the collection.
+bool HoldsGames(const data::IniStore& game_db)
+{
+    for (const char* section : catalogue::PREPARE_ORDER) {
+        if (!game_db.ListKeys(section).empty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Button1Click(catalogue::Form& form, const ScanSettings& settings)
@@ -80,6 +91,13 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     catalogue::RequireOpenStores(form);
     // The window refuses to close while the scan runs.
     platform::Dialogs& dialogs = *form.services.dialogs;
+    if (!HoldsGames(*state.game_db)) {
+        dialogs.ShowMessage("The game database \"" + state.game_db->Path()
+            + "\" is missing or holds no game, so a scan could recognise no disk. Build one from the TOSEC DAT files "
+              "of your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then restart "
+              "the program. Scan abortet");
+        return;
+    }
 
     form.controls.gauge4->SetProgress(0);
     const std::optional<std::string> folder = dialogs.ChooseFolder("choose a Directory !");
@@ -112,8 +130,24 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     Identified identified;
     {
         CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
-        identified
-            = IdentifyDisks(form, root, SaveToCollection(*state.collection), { settings.overlapped, cache.Get() });
+        CollectionCommit commit(*state.collection, *form.services.clock);
+        try {
+            identified = IdentifyDisks(form, root, commit.Recorder(), { settings.overlapped, cache.Get() });
+        } catch (...) {
+            // The scan's own error is the one shown. The disks recorded before it are
+            // saved as far as possible; a save that fails here leaves the file as it
+            // was and the store changed, so the window's close tries it again.
+            if (!state.closed) {
+                try {
+                    commit.Finish();
+                } catch (const std::exception&) {
+                }
+            }
+            throw;
+        }
+        // A window closed meanwhile released the store, saving it.
+        if (!state.closed)
+            commit.Finish();
     }
     if (!identified.finished)
         return;

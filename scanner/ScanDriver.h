@@ -19,7 +19,10 @@ struct ScanSettings {
 
 /// "Scan new !": asks for a folder, rebuilds the collection from every disk image
 /// and zip entry found below it and below the folders of earlier scans, and
-/// refills the 27 lists. Stops early, restoring the buttons and the cursor, when
+/// refills the 27 lists. Refuses with a message, before it asks or deletes
+/// anything, when the game database is missing or holds no game. The collection
+/// file is saved by group commit (CollectionCommit) and once more when the scan
+/// ends, however it ends. Stops early, restoring the buttons and the cursor, when
 /// the window closes meanwhile (FormState::stop_requested) or an error propagates.
 /// The rescan cache is rewritten once when the busy phase ends, however it ends.
 void Button1Click(catalogue::Form& form, const ScanSettings& settings = {});

@@ -42,9 +42,9 @@ void PosixFileSystem::ReplaceFile(const std::string& path, const std::string& co
     struct stat old_info { };
     ::fchmod(fd, ::stat(path.c_str(), &old_info) == 0 ? (old_info.st_mode & 07777) : NewFileMode());
     int error = WriteAll(fd, content.data(), content.size());
-    // No fsync before the rename: the scan replaces the collection file after every
-    // recorded disk, and syncing each one made the whole scan about 2.5 times as
-    // slow (bench/README.md).
+    // No fsync before the rename: the scan replaces the collection file several
+    // times a second, and syncing each one made the whole scan about 2.5 times as
+    // slow when it saved after every disk (bench/README.md).
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(temp_path.c_str(), path.c_str()) != 0)

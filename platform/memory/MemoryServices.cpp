@@ -31,6 +31,7 @@ void MemoryShell::OpenFile(const std::string& path)
 void MemoryClock::Sleep(int milliseconds)
 {
     sleeps.push_back(milliseconds);
+    now += std::chrono::milliseconds(milliseconds);
     if (on_sleep)
         on_sleep();
 }

@@ -52,11 +52,14 @@ public:
     std::function<void(const std::string&)> on_open_file; ///< e.g. to copy the file away
 };
 
-/// Records the waits instead of sleeping.
+/// Records the waits instead of sleeping. Its time stands still until a test moves
+/// it: `now` is advanced by every Sleep and may be set directly.
 class MemoryClock : public Clock {
 public:
     void Sleep(int milliseconds) override;
+    std::chrono::steady_clock::time_point Now() override { return now; }
 
+    std::chrono::steady_clock::time_point now {};
     std::vector<int> sleeps;
     std::function<void()> on_sleep;
 };

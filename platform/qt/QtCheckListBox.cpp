@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform::qt {
 namespace {
@@ -153,7 +154,10 @@ int QtCheckListBox::Add(const std::string& text)
     int high = m_widget->count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (text::LessIgnoreCase(text, ItemBytes(m_widget->item(middle))))
+        // Compared in place: a copy per step made filling 40,000 games allocate
+        // half a million strings at the start.
+        const QByteArray bytes = m_widget->item(middle)->data(BYTES_ROLE).toByteArray();
+        if (text::LessIgnoreCase(text, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
             high = middle;
         else
             low = middle + 1;

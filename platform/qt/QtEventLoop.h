@@ -23,6 +23,7 @@ public:
 class QtClock : public Clock {
 public:
     void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
 };
 
 /// The main window as the launcher drives it.

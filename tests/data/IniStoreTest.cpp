@@ -2,7 +2,11 @@
 #include "platform/IoError.h"
 #include "platform/memory/MemoryFileSystem.h"
 
+#include "text/AsciiText.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using data::IniStore;
 using platform::memory::MemoryFileSystem;
@@ -153,4 +157,59 @@ TEST(IniStoreTest, UnreadableFileRaisesAnError)
     files.AddFolder("/p");
     files.AddFolder("/p/zarvo.dat"); // exists, cannot be read as a file
     EXPECT_THROW(IniStore(files, "/p/zarvo.dat"), platform::IoError);
+}
+
+namespace {
+
+/// The lookups as a plain reading of the listed lines does them, one line after
+/// another: the model the indexed store must agree with.
+std::string LinearReadValue(const IniStore& store, const std::string& section, const std::string& key)
+{
+    bool inside = false;
+    for (const std::string& line : AllLines(store)) {
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        if (inside && text::EqualsIgnoreCase(line.substr(0, line.find('=')), key))
+            return line.find('=') == std::string::npos ? "" : line.substr(line.find('=') + 1);
+    }
+    return "fallback";
+}
+
+} // namespace
+
+TEST(IniStoreTest, IndexedLookupsAgreeWithALinearReadingAfterEveryChange)
+{
+    MemoryFileSystem files;
+    files.AddFolder("/p");
+    const std::string path = "/p/f.ini";
+    files.AddFile(path, "[A]\r\nalpha=1\r\nALPHA=2\r\nbare\r\n[a]\r\nalpha=dropped\r\n[B]\r\nx=y=z\r\n");
+    IniStore store(files, path);
+    // Names that differ in case only, a key holding "=", sections that differ in case.
+    const std::vector<std::string> sections = { "A", "a", "B", "C" };
+    const std::vector<std::string> keys = { "alpha", "Alpha", "bare", "BARE", "x", "x=y", "new" };
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        const std::string& section = sections[random() % sections.size()];
+        const std::string& key = keys[random() % keys.size()];
+        switch (random() % 10) {
+        case 0:
+            store.Save();
+            store.Reload(path);
+            break;
+        case 1:
+            store.Parse(store.Serialise());
+            break;
+        default:
+            store.WriteValue(section, key, std::to_string(step));
+        }
+        for (const std::string& s : sections) {
+            for (const std::string& k : keys) {
+                SCOPED_TRACE("step " + std::to_string(step) + " [" + s + "] " + k);
+                ASSERT_EQ(store.ReadValue(s, k, "fallback"), LinearReadValue(store, s, k));
+            }
+        }
+    }
+    EXPECT_EQ(store.ListKeys("b"), store.ListKeys("B"));
 }

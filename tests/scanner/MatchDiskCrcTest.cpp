@@ -110,23 +110,6 @@ TEST(MatchDiskCrcTest, DiskNumberTable)
     EXPECT_EQ(scanner::DiskNumberOf("01", 17), "");
 }
 
-TEST(MatchDiskCrcTest, SaveToCollectionWritesTheFileAfterEveryRecord)
-{
-    testing_support::TempFolder folder;
-    platform::linux_desktop::PosixFileSystem files;
-    data::IniStore collection(files, folder.Path() + "zarvo.sav");
-    const scanner::DiskRecorder record = scanner::SaveToCollection(collection);
-    std::string disk_number;
-
-    scanner::MatchDiskCrc(BOXCRC, "A71A5003", "/g/atlas3.adf", disk_number, record);
-    EXPECT_EQ(testing_support::ReadFile(folder.Path() + "zarvo.sav"), "[A]\r\nAtlas3=/g/atlas3.adf\r\n\r\n");
-    scanner::MatchDiskCrc(BOXCRC, "1943AAAA", "/g/1943.adf", disk_number, record);
-    // The same disk found again keeps one line, with the location found last.
-    scanner::MatchDiskCrc(BOXCRC, "A71A5003", "atlas3.adf*/g/atlas.zip", disk_number, record);
-    EXPECT_EQ(testing_support::ReadFile(folder.Path() + "zarvo.sav"),
-        "[A]\r\nAtlas3=atlas3.adf*/g/atlas.zip\r\n\r\n[#]\r\n1943=/g/1943.adf\r\n\r\n");
-}
-
 TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
 {
     testing_support::TempFolder folder;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,39 @@ TEST_F(ScanDriverTest, AChosenFolderWithALineBreakIsRefusedBeforeAnythingIsDelet
                 + "\" holds a line break in its path, which cannot stand in the collection file. Scan abortet" });
         EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION);
         EXPECT_TRUE(test.form.state.box.empty());
+        EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
+        ExpectIdleWindow();
+    }
+}
+
+TEST_F(ScanDriverTest, WithoutAGameDatabaseTheScanIsRefusedBeforeAnythingIsDeleted)
+{
+    // Nothing could be recognised: the scan would only empty the collection.
+    struct Case {
+        const char* name;
+        const char* database; ///< nullptr: no file
+    };
+    for (const Case c :
+        { Case { "missing", nullptr }, Case { "empty", "" }, Case { "no game in it", "[ROMS]\r\nROMS=0\r\n" } }) {
+        SCOPED_TRACE(c.name);
+        const std::string path = app.Path() + "zarvo.dat";
+        std::filesystem::remove(path);
+        if (c.database != nullptr)
+            WriteFile(path, c.database);
+        test.form.state.game_db = std::make_unique<data::IniStore>(test.files, path);
+        test.form.state.boxcrc.clear();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        test.dialogs.messages.clear();
+        test.dialogs.folder_answers.push_back(MakeFirstTree());
+
+        scanner::Button1Click(test.form);
+
+        ASSERT_EQ(test.dialogs.messages.size(), 1u);
+        EXPECT_NE(test.dialogs.messages[0].find(path), std::string::npos) << test.dialogs.messages[0];
+        EXPECT_NE(test.dialogs.messages[0].find("zarvo-dat import"), std::string::npos) << test.dialogs.messages[0];
+        EXPECT_EQ(test.dialogs.folder_answers.size(), 1u) << "no folder is asked for";
+        test.dialogs.folder_answers.clear();
+        EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION);
         EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
         ExpectIdleWindow();
     }

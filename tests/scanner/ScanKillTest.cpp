@@ -1,10 +1,12 @@
 // Kills a scan of a few thousand records with SIGKILL at random moments, 100 times,
 // and checks after each kill what a user would find: the collection file absent or
-// whole, every line in it right, and no temporary file once the next start ran.
+// whole, every line in it right, no more records missing than the scan recorded in
+// one save interval, and no temporary file once the next start ran.
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
+#include "scanner/CollectionCommit.h"
 #include "scanner/Crc32.h"
 #include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
@@ -18,11 +20,15 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
+#include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,15 +39,75 @@ using testing_support::WriteFile;
 
 namespace {
 
-// Every record saves the whole file again, so a scan's cost grows with the square
-// of its records; the sanitizers' build, several times slower, kills a smaller scan
-// to keep its run as short.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int GAMES = 500;
-#else
 constexpr int GAMES = 2000;
-#endif
 constexpr int KILLS = 100;
+// The scan's clock runs this many times as fast as the real one, so that a scan of
+// a fraction of a second saves many times within it.
+constexpr int CLOCK_SPEED = 100;
+
+/// For each step of the scan's gauge, the moment the scan first read its clock
+/// there, in nanoseconds of that clock after the scan's start, plus one; 0 when
+/// the scan never read it there. Shared with the scans run in child processes.
+class ClockReadings {
+public:
+    ClockReadings()
+        : m_moments(static_cast<std::int64_t*>(
+            ::mmap(nullptr, BYTES, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
+    {
+        if (m_moments == MAP_FAILED)
+            throw std::runtime_error("cannot map shared memory");
+    }
+    ~ClockReadings() { ::munmap(m_moments, BYTES); }
+    ClockReadings(const ClockReadings&) = delete;
+    ClockReadings& operator=(const ClockReadings&) = delete;
+
+    void Clear() { std::fill(m_moments, m_moments + STEPS, 0); }
+    void Note(int step, std::chrono::nanoseconds since_start)
+    {
+        if (step >= 0 && step < STEPS && m_moments[step] == 0)
+            m_moments[step] = since_start.count() + 1;
+    }
+    /// The moment of `step`, or nothing when the scan never got there.
+    std::optional<std::chrono::nanoseconds> At(int step) const
+    {
+        if (m_moments[step] == 0)
+            return std::nullopt;
+        return std::chrono::nanoseconds(m_moments[step] - 1);
+    }
+
+    static constexpr int STEPS = GAMES + 1;
+
+private:
+    static constexpr std::size_t BYTES = sizeof(std::int64_t) * STEPS;
+    std::int64_t* m_moments;
+};
+
+/// The real clock sped up by CLOCK_SPEED, noting in `readings` where the scan's
+/// gauge stood at each reading. The collection commit reads it once as it records
+/// each disk, and in this tree each file is one disk found at its own gauge step.
+class NotingClock : public platform::Clock {
+public:
+    NotingClock(const platform::Gauge& gauge, ClockReadings& readings)
+        : m_gauge(gauge)
+        , m_readings(readings)
+    {
+    }
+    void Sleep(int milliseconds) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds) / CLOCK_SPEED);
+    }
+    std::chrono::steady_clock::time_point Now() override
+    {
+        const auto since_start = (std::chrono::steady_clock::now() - m_start) * CLOCK_SPEED;
+        m_readings.Note(m_gauge.Progress(), since_start);
+        return m_start + since_start;
+    }
+
+private:
+    const platform::Gauge& m_gauge;
+    ClockReadings& m_readings;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 /// A program folder whose database knows GAMES single-disk games over the 26
 /// letters, and a tree holding one disk image of each.
@@ -84,6 +150,8 @@ public:
             testing_support::TestForm test(AppDir());
             platform::linux_desktop::LibzipReader zip;
             test.form.services.zip = &zip;
+            NotingClock clock(test.gauge4, m_readings);
+            test.form.services.clock = &clock;
             app::FormActivate(test.form);
             test.dialogs.folder_answers.push_back(Root());
             scanner::Button1Click(test.form);
@@ -142,6 +210,34 @@ public:
         return found;
     }
 
+    /// How many of the disks recorded before a kill the file of `records` lacks
+    /// beyond those recorded in one save interval after the first one missing; the
+    /// disk whose own save the kill cut is the one allowed.
+    int MissingBeyondOneInterval(int records) const
+    {
+        const auto first_missing = m_readings.At(std::max(records, 0) + 1);
+        if (!first_missing)
+            return 0;
+        int beyond = 0;
+        for (int step = std::max(records, 0) + 1; step < ClockReadings::STEPS; ++step) {
+            const auto moment = m_readings.At(step);
+            if (moment && *moment >= *first_missing + scanner::COLLECTION_SAVE_INTERVAL)
+                ++beyond;
+        }
+        return beyond;
+    }
+
+    /// The number of disks recorded before the kill.
+    int Recorded() const
+    {
+        int recorded = 0;
+        for (int step = 1; step < ClockReadings::STEPS; ++step)
+            recorded = m_readings.At(step) ? step : recorded;
+        return recorded;
+    }
+
+    void ClearReadings() { m_readings.Clear(); }
+
     /// Runs the start-up as the next start of the program would.
     void NextStart() const
     {
@@ -155,6 +251,7 @@ private:
     mutable platform::linux_desktop::PosixFileSystem m_files;
     testing_support::TempFolder m_folder { std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "" };
     std::map<std::string, std::string> m_locations;
+    mutable ClockReadings m_readings;
 };
 
 double Seconds(const timeval& time)
@@ -191,14 +288,20 @@ TEST(ScanKillTest, AKilledScanLeavesAWholeCollectionFileOrNoneAndNoTemporaryFile
     int whole = 0;
     int left_temporaries = 0;
     std::vector<int> partial;
+    int most_missing = 0;
     int kills = 0;
     for (; kills < KILLS && !HasFailure(); ++kills) {
+        fixture.ClearReadings();
         const pid_t child = fixture.StartScan();
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(child, SIGKILL);
         WaitFor(child);
 
         const int records = fixture.CheckCollection();
+        EXPECT_LE(fixture.MissingBeyondOneInterval(records), 1)
+            << "after kill " << kills << ": " << records << " records in the file, " << fixture.Recorded()
+            << " recorded";
+        most_missing = std::max(most_missing, fixture.Recorded() - std::max(records, 0));
         if (records < 0)
             ++absent;
         else if (records == GAMES)
@@ -219,6 +322,7 @@ TEST(ScanKillTest, AKilledScanLeavesAWholeCollectionFileOrNoneAndNoTemporaryFile
         std::cout << " (" << partial.front() << " to " << partial.back() << " records)";
     rusage children {};
     ::getrusage(RUSAGE_CHILDREN, &children);
+    std::cout << "; at most " << most_missing << " recorded disks missing after a kill";
     std::cout << "; a temporary file left before the next start " << left_temporaries
               << ", after it 0; processor time of all scans " << std::fixed << std::setprecision(1)
               << Seconds(children.ru_utime) + Seconds(children.ru_stime) << " s\n";

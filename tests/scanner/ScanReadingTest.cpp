@@ -7,6 +7,7 @@
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "scanner/CollectionCommit.h"
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
@@ -206,7 +207,9 @@ protected:
         test.form.services.files = &files;
         test.form.services.zip = &zip;
         data::IniStore collection(files, out.Path() + data::COLLECTION_FILE);
-        const scanner::DiskRecorder save = scanner::SaveToCollection(collection);
+        // Saving at every record, so that the trace shows the file after each one.
+        scanner::CollectionCommit commit(collection, test.clock, std::chrono::milliseconds(0));
+        const scanner::DiskRecorder save = commit.Recorder();
 
         ScanTrace trace;
         try {
