@@ -43,7 +43,7 @@ FOLDERS = {
     "tools/test_emulator": ("program", ("platform", "form", "startup", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
-    "fuzz": ("test", ("text", "data", "dat", "platform", "platform/linux")),
+    "fuzz": ("test", ("text", "data", "dat", "scanner", "platform", "platform/linux")),
     "tests": ("test", None),  # the tests may include everything
 }
 
