@@ -64,23 +64,9 @@ std::string ParseArguments(const std::vector<std::string>& args, CommandLine& co
 /// one keeps its own.
 void RemoveStaleTemporaries(platform::FileSystem& files, const std::string& into, std::int64_t started_ns)
 {
-    const std::string pattern = platform::TemporaryFileTemplate(into);
-    const std::size_t name_start = pattern.rfind('/') + 1; // npos + 1 is 0: a bare name
-    const std::string folder = pattern.substr(0, name_start);
-    const std::string name_pattern = pattern.substr(name_start);
-    const std::string fixed_part = name_pattern.substr(0, name_pattern.size() - std::string("XXXXXX").size());
-    const auto is_temporary = [&](const std::string& name) {
-        return name.size() == name_pattern.size() && name.starts_with(fixed_part)
-            && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(fixed_part.size()), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-    };
-    for (const platform::FolderEntry& entry : files.ListFolder(folder.empty() ? "." : folder)) {
-        if (entry.is_folder || entry.is_link || !is_temporary(entry.name))
-            continue;
-        const std::optional<platform::FileStatus> status = files.Status(folder + entry.name);
-        if (status && status->modified_ns < started_ns)
-            files.DeleteFile(folder + entry.name);
-    }
+    const std::size_t name_start = into.rfind('/') + 1; // npos + 1 is 0: a bare name
+    const std::string folder = name_start == 0 ? std::string("./") : into.substr(0, name_start);
+    platform::RemoveStaleTemporaryFiles(files, folder, into.substr(name_start), started_ns);
 }
 
 } // namespace

@@ -18,13 +18,28 @@ struct FolderEntry {
     bool operator==(const FolderEntry&) const = default;
 };
 
-/// What tells one version of a plain file from another without reading it.
-struct FileStatus {
-    uint64_t size = 0; ///< bytes
-    int64_t modified_ns = 0; ///< last modification, nanoseconds since 1970
-    uint64_t inode = 0; ///< the file's number on its file system
+/// What a path names.
+enum class FileType {
+    File, ///< a plain file
+    Folder,
+    Other, ///< a FIFO, a socket or a device
+};
 
-    bool operator==(const FileStatus&) const = default;
+/// What the file system tells of a file or folder without opening it. A change
+/// of the content or of the entries gives other values here, unless the change
+/// falls into the same tick of the file system's clock as the one before.
+struct FileStat {
+    FileType type = FileType::Other;
+    uint64_t size = 0; ///< bytes; of a folder, what the file system reports
+    int64_t modified_ns = 0; ///< last modification, nanoseconds since 1970; can be set to any time
+    /// Last change of the content, the entries or the file's own data (times,
+    /// permissions, links), nanoseconds since 1970; set by the system alone, so a
+    /// rewrite that sets the old modification time again still moves it.
+    int64_t changed_ns = 0;
+    uint64_t device = 0; ///< the file system it lies on
+    uint64_t inode = 0; ///< its number on that file system
+
+    bool operator==(const FileStat&) const = default;
 };
 
 /// A file opened for reading raw bytes.
@@ -44,10 +59,13 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    /// What is at `path`, links followed; nothing when nothing is there (a broken
+    /// link included) or it cannot be examined.
+    virtual std::optional<FileStat> Stat(const std::string& path) = 0;
     /// Whether `path` names an existing plain file (a link to one counts).
-    virtual bool IsFile(const std::string& path) = 0;
-    /// Whether `path` names an existing folder.
-    virtual bool IsFolder(const std::string& path) = 0;
+    bool IsFile(const std::string& path) { return IsOfType(path, FileType::File); }
+    /// Whether `path` names an existing folder (a link to one counts).
+    bool IsFolder(const std::string& path) { return IsOfType(path, FileType::Folder); }
     /// Creates one folder level; failures are not reported.
     virtual void CreateFolder(const std::string& path) = 0;
     /// Deletes a plain file; returns false when it could not (failures not reported).
@@ -55,16 +73,6 @@ public:
     /// The entries of a folder ("." and ".." left out), in the file system's order;
     /// empty when the folder cannot be listed.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
-    /// Identity of a folder (device and inode), for spotting link cycles; empty when unknown.
-    virtual std::string FolderIdentity(const std::string& folder) = 0;
-    /// Size, time of the last change and inode of the folder at `folder` (links
-    /// followed); nothing when no folder is there or it cannot be examined. Adding,
-    /// removing or renaming an entry changes the time, and so does a change of the
-    /// folder's permissions.
-    virtual std::optional<FileStatus> FolderStatus(const std::string& folder) = 0;
-    /// Size, modification time and inode of the plain file at `path` (links
-    /// followed); nothing when no plain file is there or it cannot be examined.
-    virtual std::optional<FileStatus> Status(const std::string& path) = 0;
     /// Opens a file for reading. Throws IoError naming the file and the reason.
     virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
     /// The whole content of the file at `path`; nothing when no file is there.
@@ -80,6 +88,13 @@ public:
     /// file may hold less than either, where the file system does not order the
     /// content before the rename itself.
     virtual void ReplaceFile(const std::string& path, const std::string& content) = 0;
+
+private:
+    bool IsOfType(const std::string& path, FileType type)
+    {
+        const std::optional<FileStat> stat = Stat(path);
+        return stat && stat->type == type;
+    }
 };
 
 } // namespace platform

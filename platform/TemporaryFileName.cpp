@@ -35,7 +35,7 @@ void RemoveStaleTemporaryFiles(
     for (const FolderEntry& entry : files.ListFolder(folder)) {
         if (entry.is_folder || entry.is_link || !IsTemporaryFileName(entry.name, file_name))
             continue;
-        const std::optional<FileStatus> status = files.Status(folder + entry.name);
+        const std::optional<FileStat> status = files.Stat(folder + entry.name);
         if (status && status->modified_ns < before_ns)
             files.DeleteFile(folder + entry.name);
     }

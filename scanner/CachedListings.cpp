@@ -6,6 +6,8 @@ namespace scanner {
 
 std::vector<platform::FolderEntry> CachedListings::ListFolder(const std::string& folder)
 {
+    if (m_stop != nullptr && *m_stop)
+        return {};
     const auto [listing, added] = m_listings.try_emplace(folder);
     if (added)
         listing->second = ListThroughCache(folder);
@@ -18,7 +20,9 @@ std::vector<platform::FolderEntry> CachedListings::ListThroughCache(const std::s
         return m_files.ListFolder(folder);
     // The status is taken before listing, so that a change during the listing
     // shows as a different status next time.
-    const std::optional<platform::FileStatus> status = m_files.FolderStatus(folder);
+    std::optional<platform::FileStat> status = Stat(folder);
+    if (status && status->type != platform::FileType::Folder)
+        status.reset();
     if (status) {
         if (const std::vector<platform::FolderEntry>* entries = m_cache->FolderListing(folder, *status)) {
             m_cache->RememberFolder(folder, *status, *entries);
@@ -36,12 +40,12 @@ std::vector<platform::FolderEntry> CachedListings::ListThroughCache(const std::s
     return entries;
 }
 
-std::string CachedListings::FolderIdentity(const std::string& folder)
+std::optional<platform::FileStat> CachedListings::Stat(const std::string& path)
 {
-    const auto [identity, added] = m_identities.try_emplace(folder);
+    const auto [stat, added] = m_stats.try_emplace(path);
     if (added)
-        identity->second = m_files.FolderIdentity(folder);
-    return identity->second;
+        stat->second = m_files.Stat(path);
+    return stat->second;
 }
 
 } // namespace scanner

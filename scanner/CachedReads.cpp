@@ -11,7 +11,9 @@ std::optional<uint32_t> CachedImageCrc32(
         return FileCrc32Between(path, files, between);
     // The status is taken before reading, so that a change during the read
     // shows as a different status next time.
-    const std::optional<platform::FileStatus> status = files.Status(path);
+    std::optional<platform::FileStat> status = files.Stat(path);
+    if (status && status->type != platform::FileType::File)
+        status.reset();
     if (status) {
         if (const std::optional<uint32_t> crc = cache->ImageCrc(path, *status)) {
             cache->RememberImage(path, *status, *crc);
@@ -29,7 +31,9 @@ platform::ZipDirectory CachedArchiveDirectory(
 {
     if (cache == nullptr)
         return zip.ReadDirectory(path);
-    const std::optional<platform::FileStatus> status = files.Status(path);
+    std::optional<platform::FileStat> status = files.Stat(path);
+    if (status && status->type != platform::FileType::File)
+        status.reset();
     if (status) {
         if (const std::vector<platform::ZipDirEntry>* entries = cache->Listing(path, *status)) {
             cache->RememberListing(path, *status, *entries);

@@ -21,7 +21,10 @@ public:
 
     void Walk(const std::string& folder, bool reached_by_link)
     {
-        const std::string identity = m_files.FolderIdentity(folder);
+        const std::optional<platform::FileStat> stat = m_files.Stat(folder);
+        const std::string identity = stat && stat->type == platform::FileType::Folder
+            ? std::to_string(stat->device) + ":" + std::to_string(stat->inode)
+            : std::string();
         // Without an identity a second way into the folder could not be seen.
         if (identity.empty() && reached_by_link)
             return;

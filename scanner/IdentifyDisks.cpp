@@ -1,6 +1,7 @@
 #include "scanner/IdentifyDisks.h"
 
 #include "data/CrcText.h"
+#include "platform/IoError.h"
 #include "scanner/CachedListings.h"
 #include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
@@ -10,6 +11,7 @@
 #include "scanner/ScanReadAhead.h"
 #include "text/ArchiveEntryName.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -52,11 +54,41 @@ bool AwaitRead(ScanReadAhead& ahead, std::size_t item, platform::EventPump& even
     return true;
 }
 
+/// Searches `root` on a thread of its own, adding the images and archives found
+/// to `box` and `boxzip` of `state`, while the window's thread processes its
+/// events every EVENT_INTERVAL: a search of many thousand folders takes seconds.
+/// False when a stop was asked meanwhile; the search then ends at the next
+/// folder, and nothing is added.
+bool SearchWhilePumping(platform::FileSystem& files, ScanCache* cache, const std::string& root,
+    catalogue::FormState& state, platform::EventPump& events)
+{
+    std::atomic<bool> stop { false };
+    std::vector<std::string> images;
+    std::vector<std::string> archives;
+    std::future<void> search = std::async(std::launch::async, [&] {
+        CachedListings listings(files, cache, &stop);
+        FindAdfFiles(listings, root + "*.adf", images);
+        FindZipFiles(listings, root + "*.zip", archives);
+    });
+    while (search.wait_for(EVENT_INTERVAL) != std::future_status::ready) {
+        events.ProcessEvents();
+        if (state.stop_requested)
+            stop = true;
+    }
+    search.get();
+    if (state.stop_requested)
+        return false;
+    InsertSortedIgnoreCase(state.box, std::move(images));
+    state.boxzip.insert(state.boxzip.end(), archives.begin(), archives.end());
+    return true;
+}
+
 } // namespace
 
-bool IdentifyDisks(
+Identified IdentifyDisks(
     catalogue::Form& form, const std::string& root, const DiskRecorder& record, const ScanReading& reading)
 {
+    Identified result;
     catalogue::FormState& state = form.state;
     platform::Gauge& gauge = *form.controls.gauge4;
     platform::FileSystem& files = *form.services.files;
@@ -70,15 +102,15 @@ bool IdentifyDisks(
     // they read only their own copies of the paths, the file system, the zip
     // reader and the cache.
     std::optional<ScanReadAhead> ahead;
-    {
+    if (reading.overlapped) {
+        if (!SearchWhilePumping(files, reading.cache, root, state, events))
+            return result;
+        ahead.emplace(files, form.services.zip, reading.cache, state.box, reading.threads);
+        ahead->AddArchives(state.boxzip);
+    } else {
         CachedListings listings(files, reading.cache);
         FindAdfFiles(listings, root + "*.adf", state.box);
-        // The images are known now: their reading starts during the archive search.
-        if (reading.overlapped)
-            ahead.emplace(files, form.services.zip, reading.cache, state.box, reading.threads);
         FindZipFiles(listings, root + "*.zip", state.boxzip);
-        if (ahead)
-            ahead->AddArchives(state.boxzip);
     }
     gauge.SetMaxValue(static_cast<int>(state.box.size() + state.boxzip.size()));
 
@@ -89,18 +121,27 @@ bool IdentifyDisks(
     for (std::size_t i = 0; i < images; ++i) {
         const std::string path = state.box[i];
         std::optional<uint32_t> crc;
-        if (ahead) {
-            events.ProcessEvents();
-            if (!state.stop_requested && AwaitRead(*ahead, i, events, state.stop_requested))
-                crc = ahead->ImageCrc(i);
-        } else {
-            crc = CachedImageCrc32(
-                path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
+        bool read = true;
+        // One bad image (a bad sector, no permission) must not keep the rest of
+        // the collection from being recorded, at this scan and every later one.
+        try {
+            if (ahead) {
+                events.ProcessEvents();
+                read = !state.stop_requested && AwaitRead(*ahead, i, events, state.stop_requested);
+                if (read)
+                    crc = ahead->ImageCrc(i);
+            } else {
+                crc = CachedImageCrc32(
+                    path, files, reading.cache, [&] { return PumpBetweenBlocks(events, state.stop_requested); });
+                read = crc.has_value();
+            }
+        } catch (const platform::IoError& error) {
+            result.unreadable.push_back(error.what());
         }
-        if (!crc || state.stop_requested)
-            return false;
+        if (!read || state.stop_requested)
+            return result;
         AdvanceGauge(gauge);
-        if (IsRecordableImagePath(path))
+        if (crc && IsRecordableImagePath(path))
             MatchDiskCrc(index, data::CrcText(*crc), path, state.disk_number, record);
     }
 
@@ -108,7 +149,7 @@ bool IdentifyDisks(
     for (std::size_t i = 0; i < archives; ++i) {
         const std::string archive = state.boxzip[i];
         if (ahead && !AwaitRead(*ahead, images + i, events, state.stop_requested))
-            return false;
+            return result;
         const platform::ZipDirectory directory = ahead
             ? ahead->TakeDirectory(i)
             : CachedArchiveDirectory(archive, files, *form.services.zip, reading.cache);
@@ -116,7 +157,7 @@ bool IdentifyDisks(
             form.services.dialogs->ShowMessage(directory.error);
         // The message box lets events in, the window's close among them.
         if (state.stop_requested)
-            return false;
+            return result;
         AdvanceGauge(gauge);
         for (const platform::ZipDirEntry& entry : directory.entries) {
             const std::string name = text::BareEntryName(entry.name);
@@ -124,7 +165,8 @@ bool IdentifyDisks(
                 MatchDiskCrc(index, data::CrcText(entry.crc32), name + "*" + archive, state.disk_number, record);
         }
     }
-    return true;
+    result.finished = true;
+    return result;
 }
 
 } // namespace scanner

@@ -38,7 +38,7 @@ public:
     };
 
     struct Record {
-        platform::FileStatus status;
+        platform::FileStat status;
         Value value {};
         Flag kept; ///< of a previous record: found unchanged by this scan
     };
@@ -51,7 +51,7 @@ public:
     }
 
     /// The previous scan's value for `path`, if the file still has `status`.
-    const Value* Find(const std::string& path, const platform::FileStatus& status) const
+    const Value* Find(const std::string& path, const platform::FileStat& status) const
     {
         const auto previous = m_previous.find(path);
         if (previous == m_previous.end() || previous->second.status != status)
@@ -60,7 +60,7 @@ public:
     }
 
     /// Keeps `value`, read while the file had `status`, for the next scan.
-    void Keep(const std::string& path, const platform::FileStatus& status, const Value& value)
+    void Keep(const std::string& path, const platform::FileStat& status, const Value& value)
     {
         const auto previous = m_previous.find(path);
         if (previous != m_previous.end() && previous->second.status == status && previous->second.value == value) {

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace scanner {
 namespace {
 
 // The file: the magic text, then one record per file, then the number of records
 // and the CRC-32 of everything before it. Numbers are little-endian.
-//   record: kind (1 image, 2 archive, 3 folder), path, size (8), time (8), inode
-//   (8), then for an image its CRC-32 (4); for an archive its entry count (4) and
-//   per entry its CRC-32 (4) and name; for a folder its entry count (4) and per
-//   entry its kind (1: bit 0 a folder, bit 1 a link) and name. A text is its
-//   length (4) and its bytes.
-constexpr char MAGIC[] = "ZarVO scan cache 2\n";
+//   record: kind (1 image, 2 archive, 3 folder), path, size (8), modification
+//   time (8), change time (8), device (8), inode (8), then for an image its CRC-32 (4); for an archive its entry count
+//   (4) and per entry its CRC-32 (4) and name; for a folder its entry count (4) and per entry its kind (1: bit 0 a
+//   folder, bit 1 a link) and name. A text is its length (4) and its bytes.
+constexpr char MAGIC[] = "ZarVO scan cache 3\n";
 constexpr std::size_t MAGIC_LENGTH = sizeof MAGIC - 1;
 constexpr unsigned char IMAGE_RECORD = 1;
 constexpr unsigned char ARCHIVE_RECORD = 2;
@@ -25,9 +25,20 @@ constexpr unsigned char ENTRY_IS_FOLDER = 1;
 constexpr unsigned char ENTRY_IS_LINK = 2;
 constexpr std::size_t TRAILER_LENGTH = 8;
 
-// Files changed this shortly before a scan starts are read again next time:
-// coarse file system clocks (2 s on FAT) and small clock differences stay inside.
 constexpr int64_t UNSETTLED_NS = 10'000'000'000;
+
+/// Reads into `buffer` until `size` bytes or the end of the file; how many were read.
+std::size_t ReadUpTo(platform::InputFile& file, char* buffer, std::size_t size)
+{
+    std::size_t total = 0;
+    while (total < size) {
+        const std::size_t got = file.Read(reinterpret_cast<unsigned char*>(buffer) + total, size - total);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
 
 class Writer {
 public:
@@ -42,11 +53,13 @@ public:
         Number(text.size(), 4);
         m_bytes += text;
     }
-    void Status(const platform::FileStatus& status)
+    void Stat(const platform::FileStat& stat)
     {
-        Number(status.size, 8);
-        Number(static_cast<uint64_t>(status.modified_ns), 8);
-        Number(status.inode, 8);
+        Number(stat.size, 8);
+        Number(static_cast<uint64_t>(stat.modified_ns), 8);
+        Number(static_cast<uint64_t>(stat.changed_ns), 8);
+        Number(stat.device, 8);
+        Number(stat.inode, 8);
     }
     void Entry(const platform::ZipDirEntry& entry)
     {
@@ -109,12 +122,17 @@ public:
         m_at += length;
         return true;
     }
-    bool Status(platform::FileStatus& status)
+    /// The stat of a record of `type`.
+    bool Stat(platform::FileStat& stat, platform::FileType type)
     {
         uint64_t modified = 0;
-        if (!Number(status.size, 8) || !Number(modified, 8) || !Number(status.inode, 8))
+        uint64_t changed = 0;
+        if (!Number(stat.size, 8) || !Number(modified, 8) || !Number(changed, 8) || !Number(stat.device, 8)
+            || !Number(stat.inode, 8))
             return false;
-        status.modified_ns = static_cast<int64_t>(modified);
+        stat.type = type;
+        stat.modified_ns = static_cast<int64_t>(modified);
+        stat.changed_ns = static_cast<int64_t>(changed);
         return true;
     }
     bool Entry(platform::ZipDirEntry& entry) { return Crc(entry.crc32) && Text(entry.name); }
@@ -183,8 +201,11 @@ void ScanCache::Load(const std::string& bytes)
     while (!reader.AtEnd()) {
         uint64_t kind = 0;
         std::string path;
-        platform::FileStatus status;
-        if (!reader.Number(kind, 1) || !reader.Text(path) || !reader.Status(status))
+        platform::FileStat status;
+        if (!reader.Number(kind, 1) || !reader.Text(path))
+            return;
+        const platform::FileType type = kind == FOLDER_RECORD ? platform::FileType::Folder : platform::FileType::File;
+        if (!reader.Stat(status, type))
             return;
         if (kind == IMAGE_RECORD) {
             auto& image = images[path];
@@ -220,10 +241,10 @@ std::string ScanCache::Serialise() const
     Writer writer;
     writer.Bytes() = MAGIC;
     uint64_t records = 0;
-    const auto start = [&](unsigned char kind, const std::string& path, const platform::FileStatus& status) {
+    const auto start = [&](unsigned char kind, const std::string& path, const platform::FileStat& status) {
         writer.Byte(kind);
         writer.Text(path);
-        writer.Status(status);
+        writer.Stat(status);
         ++records;
     };
     m_images.ForEachKept([&](const std::string& path, const auto& image) {
@@ -248,53 +269,77 @@ bool ScanCache::Changed() const
     return m_loaded_damaged || m_images.Changed() || m_archives.Changed() || m_folders.Changed();
 }
 
-std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStatus& status) const
+std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStat& status) const
 {
     const uint32_t* crc = m_images.Find(path, status);
     return crc == nullptr ? std::nullopt : std::optional<uint32_t>(*crc);
 }
 
 const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
-    const std::string& path, const platform::FileStatus& status) const
+    const std::string& path, const platform::FileStat& status) const
 {
     return m_archives.Find(path, status);
 }
 
 const std::vector<platform::FolderEntry>* ScanCache::FolderListing(
-    const std::string& path, const platform::FileStatus& status) const
+    const std::string& path, const platform::FileStat& status) const
 {
     return m_folders.Find(path, status);
 }
 
-void ScanCache::RememberImage(const std::string& path, const platform::FileStatus& status, uint32_t crc)
+bool ScanCache::Settled(const platform::FileStat& stat) const
 {
-    if (status.modified_ns < m_remember_before_ns)
+    return stat.modified_ns < m_remember_before_ns && stat.changed_ns < m_remember_before_ns;
+}
+
+void ScanCache::RememberImage(const std::string& path, const platform::FileStat& status, uint32_t crc)
+{
+    if (Settled(status))
         m_images.Keep(path, status, crc);
 }
 
 void ScanCache::RememberListing(
-    const std::string& path, const platform::FileStatus& status, const std::vector<platform::ZipDirEntry>& entries)
+    const std::string& path, const platform::FileStat& status, const std::vector<platform::ZipDirEntry>& entries)
 {
-    if (status.modified_ns < m_remember_before_ns)
+    if (Settled(status))
         m_archives.Keep(path, status, entries);
 }
 
 void ScanCache::RememberFolder(
-    const std::string& path, const platform::FileStatus& status, const std::vector<platform::FolderEntry>& entries)
+    const std::string& path, const platform::FileStat& status, const std::vector<platform::FolderEntry>& entries)
 {
-    if (status.modified_ns < m_remember_before_ns)
+    if (Settled(status))
         m_folders.Keep(path, status, entries);
 }
 
-ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path)
+int64_t SettledBeforeNow()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    ScanCache cache(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - UNSETTLED_NS);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - UNSETTLED_NS;
+}
+
+ScanCache LoadScanCache(platform::FileSystem& files, const std::string& path, int64_t remember_before_ns)
+{
+    ScanCache cache(remember_before_ns);
+    const std::optional<platform::FileStat> stat = files.Stat(path);
+    if (!stat || stat->type != platform::FileType::File)
+        return cache;
+    // The start and the size are checked before the rest is read: a huge or
+    // foreign file named like the cache must not be read whole on the window's
+    // thread. The start alone, which is no whole cache, marks it for replacing.
+    std::string bytes(std::min<uint64_t>(stat->size, MAGIC_LENGTH), '\0');
     try {
-        cache.Load(files.ReadWholeFile(path).value_or(std::string()));
+        const std::unique_ptr<platform::InputFile> file = files.OpenRead(path);
+        bytes.resize(ReadUpTo(*file, bytes.data(), bytes.size()));
+        if (bytes == MAGIC && stat->size <= MAX_SCAN_CACHE_BYTES) {
+            // One byte more than the size told, so that a file that grew since shows.
+            bytes.resize(stat->size + 1);
+            bytes.resize(MAGIC_LENGTH + ReadUpTo(*file, bytes.data() + MAGIC_LENGTH, bytes.size() - MAGIC_LENGTH));
+        }
     } catch (const platform::IoError&) {
-        cache.Load("");
+        bytes.clear();
     }
+    cache.Load(bytes);
     return cache;
 }
 

@@ -6,6 +6,7 @@
 #include "scanner/CollectionCommit.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
+#include "scanner/UnreadableImages.h"
 #include "text/AsciiText.h"
 
 #include <optional>
@@ -46,12 +47,12 @@ private:
 /// The rescan cache of one scan, saved when the scan ends, however it ends.
 class CacheOfScan {
 public:
-    CacheOfScan(platform::FileSystem& files, std::string path, bool used)
+    CacheOfScan(platform::FileSystem& files, std::string path, const ScanSettings& settings)
         : m_files(files)
         , m_path(std::move(path))
     {
-        if (used)
-            m_cache.emplace(LoadScanCache(files, m_path));
+        if (settings.use_cache_file)
+            m_cache.emplace(LoadScanCache(files, m_path, settings.remember_before_ns.value_or(SettledBeforeNow())));
     }
     ~CacheOfScan()
     {
@@ -126,12 +127,12 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
     std::string root = *folder;
     if (root.back() != '/')
         root += '/';
-    bool finished = false;
+    Identified identified;
     {
-        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings.use_cache_file);
+        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
         CollectionCommit commit(*state.collection, *form.services.clock);
         try {
-            finished = IdentifyDisks(form, root, commit.Recorder(), { settings.overlapped, cache.Get() });
+            identified = IdentifyDisks(form, root, commit.Recorder(), { settings.overlapped, cache.Get() });
         } catch (...) {
             // The scan's own error is the one shown. The disks recorded before it are
             // saved as far as possible; a save that fails here leaves the file as it
@@ -148,12 +149,14 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         if (!state.closed)
             commit.Finish();
     }
-    if (!finished)
+    if (!identified.finished)
         return;
     busy.End();
 
     catalogue::FillLetterLists(form);
     catalogue::PrepareAllLetterLists(form);
+    if (!identified.unreadable.empty())
+        dialogs.ShowMessage(UnreadableImagesMessage(identified.unreadable));
 }
 
 } // namespace scanner

@@ -2,6 +2,9 @@
 
 #include "form/Form.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace scanner {
 
 /// How "Scan new !" reads the files; the window uses the defaults, and the
@@ -9,6 +12,9 @@ namespace scanner {
 struct ScanSettings {
     bool overlapped = true; ///< files read on worker threads (see ScanReading)
     bool use_cache_file = true; ///< unchanged files taken from SCAN_CACHE_FILE, which is rewritten at the end
+    /// Files and folders changed at or after this time are read again by the next
+    /// scan; by default SettledBeforeNow() when the scan starts.
+    std::optional<int64_t> remember_before_ns = std::nullopt;
 };
 
 /// "Scan new !": asks for a folder, rebuilds the collection from every disk image

@@ -57,7 +57,7 @@ void ScanReadAhead::AddArchives(std::vector<std::string> archives)
 bool ScanReadAhead::NextItem(std::unique_lock<std::mutex>& lock, std::size_t& item)
 {
     m_work_added.wait(lock, [this] { return m_stop || m_archives_added || m_next < m_images.size(); });
-    if (m_stop || m_failed || m_next >= m_results.size())
+    if (m_stop || m_next >= m_results.size())
         return false;
     item = m_next++;
     return true;
@@ -93,9 +93,6 @@ void ScanReadAhead::Run()
         lock.lock();
         if (!read)
             return;
-        // Files after one that failed are never taken; the scan stops there.
-        if (result.error)
-            m_failed = true;
         m_results[item] = std::move(result);
         // The window's thread is woken only for the file it waits for, not for
         // every file that another worker finishes meanwhile.

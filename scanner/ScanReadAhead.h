@@ -24,9 +24,9 @@ unsigned DefaultReadingThreads();
 /// that takes the results in list order: first the CRC-32 of every loose image
 /// (CachedImageCrc32), then the directory of every archive
 /// (CachedArchiveDirectory). Each worker takes the next file not yet started and
-/// reads it whole, so there is one hand-over per file. An image that cannot be
-/// read stops the workers from starting further files; taking its result raises
-/// the error, as reading it on the window's thread would have.
+/// reads it whole, so there is one hand-over per file. Taking the result of an
+/// image that could not be read raises the error, as reading it on the window's
+/// thread would have; the files after it are read all the same.
 class ScanReadAhead {
 public:
     /// Starts `threads` workers (at least one) on `images`. `files`, `zip` (used
@@ -78,7 +78,6 @@ private:
     std::condition_variable m_work_added; ///< workers wait here for the archives
     std::condition_variable m_result_added; ///< the window's thread waits here
     bool m_archives_added = false; ///< guarded by m_mutex
-    bool m_failed = false; ///< an image could not be read; guarded by m_mutex
     std::size_t m_next = 0; ///< the next file to start; guarded by m_mutex
     std::vector<Result> m_results; ///< per file; guarded by m_mutex
     static constexpr std::size_t NOTHING_AWAITED = static_cast<std::size_t>(-1);

@@ -17,7 +17,7 @@ PACKAGES=(
     # the fuzz targets: clang with libFuzzer
     clang-14 libclang-rt-14-dev
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
-    zip p7zip-full imagemagick libjpeg-turbo-progs locales
+    zip unzip p7zip-full imagemagick libjpeg-turbo-progs locales
     # the desktop the end-to-end tests drive: X server, input, file associations
     # (mimetype from libfile-mimeinfo-perl lets xdg-mime honour MIME globs)
     xvfb xauth xdotool xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info

@@ -42,18 +42,26 @@ private:
     std::string m_path;
 };
 
-} // namespace
-
-bool PosixFileSystem::IsFile(const std::string& path)
+int64_t Nanoseconds(const timespec& time)
 {
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-bool PosixFileSystem::IsFolder(const std::string& path)
+} // namespace
+
+std::optional<FileStat> PosixFileSystem::Stat(const std::string& path)
 {
     struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    FileStat stat;
+    stat.type = S_ISREG(info.st_mode) ? FileType::File : S_ISDIR(info.st_mode) ? FileType::Folder : FileType::Other;
+    stat.size = static_cast<uint64_t>(info.st_size);
+    stat.modified_ns = Nanoseconds(info.st_mtim);
+    stat.changed_ns = Nanoseconds(info.st_ctim);
+    stat.device = static_cast<uint64_t>(info.st_dev);
+    stat.inode = static_cast<uint64_t>(info.st_ino);
+    return stat;
 }
 
 void PosixFileSystem::CreateFolder(const std::string& path)
@@ -104,46 +112,6 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& folder)
     }
     ::closedir(dir);
     return entries;
-}
-
-std::string PosixFileSystem::FolderIdentity(const std::string& folder)
-{
-    struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0)
-        return {};
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-}
-
-namespace {
-
-FileStatus StatusOf(const struct stat& info, const timespec& time)
-{
-    FileStatus status;
-    status.size = static_cast<uint64_t>(info.st_size);
-    status.modified_ns = static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-    status.inode = static_cast<uint64_t>(info.st_ino);
-    return status;
-}
-
-} // namespace
-
-std::optional<FileStatus> PosixFileSystem::Status(const std::string& path)
-{
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return StatusOf(info, info.st_mtim);
-}
-
-std::optional<FileStatus> PosixFileSystem::FolderStatus(const std::string& folder)
-{
-    // The inode change time moves with every change of the entries, as the
-    // modification time does, and also when the permissions change, which decide
-    // whether the folder can be listed at all.
-    struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return StatusOf(info, info.st_ctim);
 }
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenRead(const std::string& path)

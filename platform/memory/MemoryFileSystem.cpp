@@ -124,8 +124,8 @@ MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind 
         AddNode(Parent(normalised), Kind::Folder);
     auto [node, added] = m_nodes.try_emplace(normalised);
     if (added)
-        node->second.inode = ++m_last_inode;
-    node->second.modified_ns = m_last_change_ns += 1'000'000'000;
+        node->second.inode = NewInode();
+    node->second.modified_ns = node->second.changed_ns = m_last_change_ns += 1'000'000'000;
     if (added && normalised != "/") {
         const std::string name = normalised.substr(normalised.rfind('/') + 1);
         m_nodes[Parent(normalised)].children.push_back(name);
@@ -135,9 +135,19 @@ MemoryFileSystem::Node& MemoryFileSystem::AddNode(const std::string& path, Kind 
     return node->second;
 }
 
+uint64_t MemoryFileSystem::NewInode()
+{
+    if (m_free_inodes.empty())
+        return ++m_last_inode;
+    const uint64_t inode = m_free_inodes.back();
+    m_free_inodes.pop_back();
+    return inode;
+}
+
 void MemoryFileSystem::TouchParent(const std::string& path)
 {
-    m_nodes[Parent(path)].modified_ns = m_last_change_ns;
+    Node& parent = m_nodes[Parent(path)];
+    parent.modified_ns = parent.changed_ns = m_last_change_ns;
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path)
@@ -158,18 +168,20 @@ void MemoryFileSystem::AddLink(const std::string& path, const std::string& targe
     AddNode(path, Kind::Link).target = Normalise(target);
 }
 
-bool MemoryFileSystem::IsFile(const std::string& path)
+std::optional<FileStat> MemoryFileSystem::Stat(const std::string& path)
 {
     const std::lock_guard lock(m_mutex);
     const Node* node = Find(path);
-    return node != nullptr && node->kind == Kind::File;
-}
-
-bool MemoryFileSystem::IsFolder(const std::string& path)
-{
-    const std::lock_guard lock(m_mutex);
-    const Node* node = Find(path);
-    return node != nullptr && node->kind == Kind::Folder;
+    if (node == nullptr)
+        return std::nullopt;
+    FileStat stat;
+    stat.type = node->kind == Kind::File ? FileType::File : FileType::Folder;
+    stat.size = node->kind == Kind::File ? node->content.size() : node->children.size();
+    stat.modified_ns = node->modified_ns;
+    stat.changed_ns = node->changed_ns;
+    stat.device = 1;
+    stat.inode = node->inode;
+    return stat;
 }
 
 void MemoryFileSystem::CreateFolder(const std::string& path)
@@ -187,6 +199,7 @@ bool MemoryFileSystem::DeleteFile(const std::string& path)
     const auto node = m_nodes.find(normalised);
     if (node == m_nodes.end() || node->second.kind == Kind::Folder)
         return false;
+    m_free_inodes.push_back(node->second.inode);
     m_nodes.erase(node);
     std::vector<std::string>& siblings = m_nodes[Parent(normalised)].children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), normalised.substr(normalised.rfind('/') + 1)));
@@ -216,36 +229,14 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
     return entries;
 }
 
-std::string MemoryFileSystem::FolderIdentity(const std::string& folder)
-{
-    const std::lock_guard lock(m_mutex);
-    return IsFolder(folder) ? Resolve(folder) : std::string();
-}
-
-std::optional<FileStatus> MemoryFileSystem::FolderStatus(const std::string& folder)
-{
-    const std::lock_guard lock(m_mutex);
-    const Node* node = Find(folder);
-    if (node == nullptr || node->kind != Kind::Folder)
-        return std::nullopt;
-    return FileStatus { node->children.size(), node->modified_ns, node->inode };
-}
-
 void MemoryFileSystem::SetModified(const std::string& path, int64_t modified_ns)
 {
     const std::lock_guard lock(m_mutex);
     const auto node = m_nodes.find(Resolve(path));
-    if (node != m_nodes.end())
-        node->second.modified_ns = modified_ns;
-}
-
-std::optional<FileStatus> MemoryFileSystem::Status(const std::string& path)
-{
-    const std::lock_guard lock(m_mutex);
-    const Node* node = Find(path);
-    if (node == nullptr || node->kind != Kind::File)
-        return std::nullopt;
-    return FileStatus { node->content.size(), node->modified_ns, node->inode };
+    if (node == m_nodes.end())
+        return;
+    node->second.modified_ns = modified_ns;
+    node->second.changed_ns = m_last_change_ns += 1'000'000'000;
 }
 
 std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::string& path)
@@ -286,10 +277,16 @@ void MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& c
     const auto existing = m_nodes.find(target);
     if (existing != m_nodes.end() && existing->second.kind == Kind::Folder)
         throw MakeIoError("write", path, EISDIR);
+    const bool replacing = existing != m_nodes.end();
+    const uint64_t old_inode = replacing ? existing->second.inode : 0;
     Node& file = AddNode(target, Kind::File);
     file.content = content;
     file.target.clear();
-    file.inode = ++m_last_inode; // a new file renamed into place
+    // A new file renamed into place, which frees the old one's inode.
+    if (replacing) {
+        file.inode = NewInode();
+        m_free_inodes.push_back(old_inode);
+    }
     TouchParent(target);
 }
 

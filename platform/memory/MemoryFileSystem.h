@@ -15,9 +15,10 @@ namespace platform::memory {
 /// added, so tests control what a real file system leaves to chance. Paths are
 /// absolute and "/"-separated; repeated or trailing "/" do not matter, and links
 /// are followed wherever they stand in a path. Each new file gets an inode number
-/// of its own, and each change a modification time one second after the last
-/// one, given to the folder too when an entry is added, replaced or deleted;
-/// every operation may be called from two threads at once.
+/// of its own, the one a deleted file freed last if there is one, as on most real
+/// file systems. Each change gives a modification and change time one second
+/// after the last change, to the folder too when an entry is added, replaced or
+/// deleted. Every operation may be called from two threads at once.
 class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
@@ -27,21 +28,16 @@ public:
     /// Adds a file, creating missing parent folders, or rewrites an existing one in
     /// place (same inode, new modification time).
     void AddFile(const std::string& path, std::string content);
-    /// Sets a file's modification time, as `touch` does.
+    /// Sets a file's modification time, as `touch` does; its change time moves on.
     void SetModified(const std::string& path, int64_t modified_ns);
     /// Adds a symbolic link at `path` that points to the absolute path `target`.
     void AddLink(const std::string& path, const std::string& target);
 
-    bool IsFile(const std::string& path) override;
-    bool IsFolder(const std::string& path) override;
+    /// The size of a folder is its number of entries; every node lies on device 1.
+    std::optional<FileStat> Stat(const std::string& path) override;
     void CreateFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
-    /// The folder's path with every link resolved; empty for no folder.
-    std::string FolderIdentity(const std::string& folder) override;
-    /// The size of a folder is its number of entries.
-    std::optional<FileStatus> FolderStatus(const std::string& folder) override;
-    std::optional<FileStatus> Status(const std::string& path) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;
     /// Replaces or adds the file at once, as the rename of a complete temporary
@@ -73,6 +69,7 @@ private:
         std::string content; ///< a file's bytes
         uint64_t inode = 0;
         int64_t modified_ns = 0;
+        int64_t changed_ns = 0;
         std::string target; ///< a link's target, normalised
         std::vector<std::string> children; ///< a folder's entry names, in order added
     };
@@ -82,11 +79,14 @@ private:
     std::string Resolve(const std::string& path) const;
     const Node* Find(const std::string& path) const;
     Node& AddNode(const std::string& path, Kind kind);
+    /// The inode of a new file.
+    uint64_t NewInode();
     /// Gives the folder holding the normalised `path` the time of the last change.
     void TouchParent(const std::string& path);
 
     std::map<std::string, Node> m_nodes; ///< by normalised path without links
     uint64_t m_last_inode = 0;
+    std::vector<uint64_t> m_free_inodes; ///< of deleted files, the last freed at the back
     int64_t m_last_change_ns = 1'600'000'000'000'000'000; ///< September 2020
     mutable std::recursive_mutex m_mutex;
 };

@@ -48,7 +48,7 @@ FOLDERS = {
     "tools/test_emulator": ("program", ("data", "platform", "platform/linux")),
     "bench": ("test", ("text", "data", "platform", "form", "catalogue", "launcher", "scanner", "startup", "dat",
                        "platform/linux", "platform/memory", "tests")),
-    "fuzz": ("test", ("text", "data", "dat", "platform", "platform/linux")),
+    "fuzz": ("test", ("text", "data", "dat", "scanner", "platform", "platform/linux")),
     "tests": ("test", None),  # the tests may include everything
 }
 

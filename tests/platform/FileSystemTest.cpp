@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -26,6 +28,8 @@ public:
     virtual void PutFile(const std::string& path, const std::string& content) = 0;
     virtual void PutFolder(const std::string& path) = 0;
     virtual void PutLink(const std::string& path, const std::string& target) = 0;
+    /// Sets the modification time, as `touch` does.
+    virtual void SetModified(const std::string& path, int64_t modified_ns) = 0;
 };
 
 class PosixTree : public Tree {
@@ -41,6 +45,11 @@ public:
     {
         std::filesystem::create_symlink(target, path);
     }
+    void SetModified(const std::string& path, int64_t modified_ns) override
+    {
+        const timespec times[2] = { { 0, UTIME_OMIT }, { modified_ns / 1'000'000'000, modified_ns % 1'000'000'000 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    }
 
 private:
     testing_support::TempFolder m_folder;
@@ -55,6 +64,7 @@ public:
     void PutFile(const std::string& path, const std::string& content) override { m_files.AddFile(path, content); }
     void PutFolder(const std::string& path) override { m_files.AddFolder(path); }
     void PutLink(const std::string& path, const std::string& target) override { m_files.AddLink(path, target); }
+    void SetModified(const std::string& path, int64_t modified_ns) override { m_files.SetModified(path, modified_ns); }
 
 private:
     platform::memory::MemoryFileSystem m_files;
@@ -157,36 +167,51 @@ TEST_P(FileSystemTest, FailedReplaceNamesTheFileAndLeavesEverythingAsItWas)
     EXPECT_EQ(Names(files, root), std::vector<std::string> { "zarvo.sav" });
 }
 
-TEST_P(FileSystemTest, StatusTellsAPlainFilesSizeTimeAndInode)
+TEST_P(FileSystemTest, StatTellsTypeSizeTimesAndIdentity)
 {
     tree->PutFile(root + "disk.adf", "12345");
     tree->PutFile(root + "other.adf", "12345");
     tree->PutFolder(root + "folder");
     tree->PutLink(root + "link.adf", root + "disk.adf");
+    tree->PutLink(root + "broken", root + "missing");
 
-    const std::optional<platform::FileStatus> status = files.Status(root + "disk.adf");
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->size, 5u);
-    EXPECT_GT(status->modified_ns, 0);
-    EXPECT_EQ(files.Status(root + "disk.adf"), status) << "asked again";
-    EXPECT_EQ(files.Status(root + "link.adf"), status) << "a link's target";
-    EXPECT_NE(files.Status(root + "other.adf")->inode, status->inode);
-    EXPECT_EQ(files.Status(root + "folder"), std::nullopt);
-    EXPECT_EQ(files.Status(root + "missing.adf"), std::nullopt);
+    const std::optional<platform::FileStat> stat = files.Stat(root + "disk.adf");
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->type, platform::FileType::File);
+    EXPECT_EQ(stat->size, 5u);
+    EXPECT_GT(stat->modified_ns, 0);
+    EXPECT_GE(stat->changed_ns, stat->modified_ns);
+    EXPECT_EQ(files.Stat(root + "disk.adf"), stat) << "asked again";
+    EXPECT_EQ(files.Stat(root + "link.adf"), stat) << "a link's target";
+    EXPECT_NE(files.Stat(root + "other.adf")->inode, stat->inode);
+    EXPECT_EQ(files.Stat(root + "other.adf")->device, stat->device);
+    EXPECT_EQ(files.Stat(root + "folder")->type, platform::FileType::Folder);
+    EXPECT_TRUE(files.IsFolder(root + "folder"));
+    EXPECT_FALSE(files.IsFile(root + "folder"));
+    EXPECT_TRUE(files.IsFile(root + "link.adf"));
+    EXPECT_EQ(files.Stat(root + "missing.adf"), std::nullopt);
+    EXPECT_EQ(files.Stat(root + "broken"), std::nullopt);
+
+    // Past the tick of the file system's clock, which stamps changes coarsely.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tree->PutFile(root + "disk.adf", "54321");
+    tree->SetModified(root + "disk.adf", stat->modified_ns);
+    const std::optional<platform::FileStat> rewritten = files.Stat(root + "disk.adf");
+    EXPECT_EQ(rewritten->inode, stat->inode) << "rewritten in place";
+    EXPECT_EQ(rewritten->modified_ns, stat->modified_ns);
+    EXPECT_GT(rewritten->changed_ns, stat->changed_ns) << "the change time cannot be set back";
 
     files.ReplaceFile(root + "disk.adf", "54321");
-    EXPECT_NE(files.Status(root + "disk.adf")->inode, status->inode) << "a replaced file is a new file";
+    EXPECT_NE(files.Stat(root + "disk.adf")->inode, stat->inode) << "a replaced file is a new file";
 }
 
-TEST_P(FileSystemTest, FolderStatusChangesWithEveryChangeOfTheEntries)
+TEST_P(FileSystemTest, AFoldersStatChangesWithEveryChangeOfTheEntries)
 {
     tree->PutFolder(root + "games");
     tree->PutFile(root + "games/disk.adf", "12345");
     tree->PutLink(root + "link", root + "games");
-    ASSERT_TRUE(files.FolderStatus(root + "games"));
-    EXPECT_EQ(files.FolderStatus(root + "link"), files.FolderStatus(root + "games")) << "a link's target";
-    EXPECT_EQ(files.FolderStatus(root + "games/disk.adf"), std::nullopt) << "a file is no folder";
-    EXPECT_EQ(files.FolderStatus(root + "missing"), std::nullopt);
+    ASSERT_TRUE(files.Stat(root + "games"));
+    EXPECT_EQ(files.Stat(root + "link"), files.Stat(root + "games")) << "a link's target";
 
     struct Case {
         const char* name;
@@ -200,11 +225,11 @@ TEST_P(FileSystemTest, FolderStatusChangesWithEveryChangeOfTheEntries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<platform::FileStatus> before = files.FolderStatus(root + "games");
+        const std::optional<platform::FileStat> before = files.Stat(root + "games");
         // Past the tick of the file system's clock, which stamps changes coarsely.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         c.change();
-        EXPECT_NE(files.FolderStatus(root + "games"), before);
+        EXPECT_NE(files.Stat(root + "games"), before);
     }
 }
 

@@ -1,18 +1,36 @@
 #include "scanner/ScanCache.h"
 
+#include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-using platform::FileStatus;
+#include <unistd.h>
+
+using platform::FileStat;
 using platform::ZipDirEntry;
 using scanner::ScanCache;
 
 namespace {
 
 constexpr int64_t SCAN_START = 2'000'000'000'000'000'000;
-const FileStatus IMAGE { 901120, 1'000'000'000'000'000'000, 42 };
-const FileStatus ARCHIVE { 2400, 1'100'000'000'000'000'000, 43 };
+
+/// A file's stat with the given modification time, changed a second later.
+FileStat Stat(uint64_t size, int64_t modified_ns, uint64_t inode)
+{
+    return { platform::FileType::File, size, modified_ns, modified_ns + 1'000'000'000, 2049, inode };
+}
+
+FileStat FolderStat(uint64_t size, int64_t modified_ns, uint64_t inode)
+{
+    FileStat stat = Stat(size, modified_ns, inode);
+    stat.type = platform::FileType::Folder;
+    return stat;
+}
+
+const FileStat IMAGE = Stat(901120, 1'000'000'000'000'000'000, 42);
+const FileStat ARCHIVE = Stat(2400, 1'100'000'000'000'000'000, 43);
 const std::vector<ZipDirEntry> LISTING { { 0xCBF43926u, "disks\\game.adf" }, { 0u, "" } };
 
 /// A cache file as a scan that read one image and one archive writes it.
@@ -61,15 +79,20 @@ TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
 
     struct Change {
         const char* name;
-        FileStatus status;
+        void (*change)(FileStat&);
     };
     for (const Change& change : {
-             Change { "size", { IMAGE.size - 1, IMAGE.modified_ns, IMAGE.inode } },
-             Change { "time by one nanosecond", { IMAGE.size, IMAGE.modified_ns + 1, IMAGE.inode } },
-             Change { "inode", { IMAGE.size, IMAGE.modified_ns, IMAGE.inode + 1 } },
+             Change { "size", [](FileStat& stat) { --stat.size; } },
+             Change { "modification time by one nanosecond", [](FileStat& stat) { ++stat.modified_ns; } },
+             Change { "change time by one nanosecond", [](FileStat& stat) { ++stat.changed_ns; } },
+             Change { "device", [](FileStat& stat) { ++stat.device; } },
+             Change { "inode", [](FileStat& stat) { ++stat.inode; } },
          }) {
         SCOPED_TRACE(change.name);
-        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", change.status));
+        FileStat changed = IMAGE;
+        change.change(changed);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", changed));
+        EXPECT_EQ(cache.Listing("/games/b.zip", changed), nullptr);
     }
     EXPECT_FALSE(cache.ImageCrc("/games/b.zip", ARCHIVE)) << "an archive is no image";
     EXPECT_EQ(cache.Listing("/games/a.adf", IMAGE), nullptr) << "an image is no archive";
@@ -78,7 +101,7 @@ TEST(ScanCacheTest, GivesBackWhatTheLastScanReadWhileTheFileIsUnchanged)
 
 TEST(ScanCacheTest, GivesBackAFoldersListingWhileTheFolderIsUnchanged)
 {
-    const FileStatus folder { 4096, 1'200'000'000'000'000'000, 44 };
+    const FileStat folder = FolderStat(4096, 1'200'000'000'000'000'000, 44);
     const std::vector<platform::FolderEntry> entries { { "disk.adf", false, false }, { "sub", true, false },
         { "to-folder", true, true }, { "to-file", false, true } };
     ScanCache written(SCAN_START);
@@ -94,7 +117,9 @@ TEST(ScanCacheTest, GivesBackAFoldersListingWhileTheFolderIsUnchanged)
         EXPECT_EQ(listing->at(i).is_folder, entries[i].is_folder);
         EXPECT_EQ(listing->at(i).is_link, entries[i].is_link);
     }
-    EXPECT_EQ(cache.FolderListing("/games/", { folder.size, folder.modified_ns + 1, folder.inode }), nullptr);
+    FileStat changed = folder;
+    ++changed.changed_ns;
+    EXPECT_EQ(cache.FolderListing("/games/", changed), nullptr);
     EXPECT_EQ(cache.FolderListing("/games/sub/", folder), nullptr);
 }
 
@@ -125,7 +150,7 @@ TEST(ScanCacheTest, DamagedTruncatedOrForeignFilesAreIgnored)
              Case { "cut after the magic text", good.substr(0, 19) },
              Case { "bytes appended", good + "x" },
              Case { "a collection file", "[A]\r\nAtlas=/games/a.adf\r\n" },
-             Case { "another version", "ZarVO scan cache 1\n" + good.substr(19) },
+             Case { "an older version", "ZarVO scan cache 2\n" + good.substr(19) },
          }) {
         SCOPED_TRACE(c.name);
         const ScanCache cache = Loaded(c.bytes);
@@ -178,15 +203,90 @@ TEST(ScanCacheTest, FilesChangedShortlyBeforeTheScanAreNotRemembered)
 {
     // Another change within the same tick of the file system's clock would keep
     // their time, so they are read again next time.
+    // The change time counts as well: a file rewritten now with an old
+    // modification time.
+    FileStat settled = Stat(10, SCAN_START - 2, 9);
+    settled.changed_ns = SCAN_START - 1;
+    FileStat changed_now = Stat(10, SCAN_START - 2, 11);
+    changed_now.changed_ns = SCAN_START;
     ScanCache cache(SCAN_START);
-    cache.RememberImage("/games/new.adf", { 10, SCAN_START, 7 }, 1u);
-    cache.RememberListing("/games/new.zip", { 10, SCAN_START + 5, 8 }, LISTING);
-    cache.RememberImage("/games/old.adf", { 10, SCAN_START - 1, 9 }, 2u);
-    cache.RememberFolder("/games/new/", { 10, SCAN_START + 1, 10 }, { { "a.adf" } });
+    cache.RememberImage("/games/new.adf", Stat(10, SCAN_START, 7), 1u);
+    cache.RememberListing("/games/new.zip", Stat(10, SCAN_START + 5, 8), LISTING);
+    cache.RememberImage("/games/old.adf", settled, 2u);
+    cache.RememberImage("/games/rewritten.adf", changed_now, 3u);
+    cache.RememberFolder("/games/new/", FolderStat(10, SCAN_START + 1, 10), { { "a.adf" } });
 
     const ScanCache next = Loaded(cache.Serialise());
-    EXPECT_FALSE(next.ImageCrc("/games/new.adf", { 10, SCAN_START, 7 }));
-    EXPECT_EQ(next.Listing("/games/new.zip", { 10, SCAN_START + 5, 8 }), nullptr);
-    EXPECT_EQ(next.ImageCrc("/games/old.adf", { 10, SCAN_START - 1, 9 }), 2u);
-    EXPECT_EQ(next.FolderListing("/games/new/", { 10, SCAN_START + 1, 10 }), nullptr);
+    EXPECT_FALSE(next.ImageCrc("/games/new.adf", Stat(10, SCAN_START, 7)));
+    EXPECT_EQ(next.Listing("/games/new.zip", Stat(10, SCAN_START + 5, 8)), nullptr);
+    EXPECT_EQ(next.ImageCrc("/games/old.adf", settled), 2u);
+    EXPECT_FALSE(next.ImageCrc("/games/rewritten.adf", changed_now));
+    EXPECT_EQ(next.FolderListing("/games/new/", FolderStat(10, SCAN_START + 1, 10)), nullptr);
+}
+
+namespace {
+
+/// The real file system, counting the bytes read through it.
+class CountedFiles : public platform::linux_desktop::PosixFileSystem {
+public:
+    std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override
+    {
+        class Counted : public platform::InputFile {
+        public:
+            Counted(std::unique_ptr<platform::InputFile> file, uint64_t& read)
+                : m_file(std::move(file))
+                , m_read(read)
+            {
+            }
+            std::size_t Read(unsigned char* buffer, std::size_t size) override
+            {
+                const std::size_t got = m_file->Read(buffer, size);
+                m_read += got;
+                return got;
+            }
+
+        private:
+            std::unique_ptr<platform::InputFile> m_file;
+            uint64_t& m_read;
+        };
+        return std::make_unique<Counted>(PosixFileSystem::OpenRead(path), read);
+    }
+    std::optional<std::string> ReadWholeFile(const std::string& path) override
+    {
+        // Counted without reading: a whole read of the files below would take
+        // gigabytes.
+        read += Stat(path).value_or(FileStat {}).size;
+        return std::nullopt;
+    }
+
+    uint64_t read = 0;
+};
+
+} // namespace
+
+TEST(ScanCacheFileTest, AHugeCacheFileIsIgnoredWithoutBeingReadWhole)
+{
+    testing_support::TempFolder folder;
+    const std::string path = folder.Path() + scanner::SCAN_CACHE_FILE;
+    const uint64_t huge = uint64_t { 3 } << 30;
+    struct Case {
+        const char* name;
+        std::string start; ///< the first bytes of a file of 3 GiB, the rest a hole
+    };
+    for (const Case& c : { Case { "foreign", "a film" }, Case { "behind a cache file's start", WrittenCache() } }) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteFile(path, c.start);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(huge)), 0);
+        CountedFiles files;
+
+        const ScanCache cache = scanner::LoadScanCache(files, path, SCAN_START);
+
+        EXPECT_LT(files.read, uint64_t { 1 } << 20);
+        EXPECT_FALSE(cache.ImageCrc("/games/a.adf", IMAGE));
+        EXPECT_TRUE(cache.Changed()) << "the file is replaced at the end of the scan";
+    }
+
+    testing_support::WriteFile(path, WrittenCache());
+    CountedFiles files;
+    EXPECT_TRUE(HoldsBoth(scanner::LoadScanCache(files, path, SCAN_START))) << "a whole file of the usual size";
 }

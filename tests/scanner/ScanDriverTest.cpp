@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::CrcOf;
 using testing_support::Exists;
@@ -290,19 +292,86 @@ TEST_F(ScanDriverTest, ClosingTheWindowDuringTheScanStopsItAtTheNextPump)
     }
 }
 
-TEST_F(ScanDriverTest, AnUnreadableImageEndsTheScanWithTheWindowRestored)
+TEST_F(ScanDriverTest, UnreadableImagesAreSkippedAndListedInOneBoxAtTheEnd)
 {
-    platform::memory::MemoryFileSystem files;
-    files.AddFile("/games/1943.adf", "disk 1943");
-    files.AddFile("/games/locked.adf", "atlas 1");
-    files.unopenable.insert("/games/locked.adf");
-    test.form.services.files = &files;
-    test.dialogs.folder_answers.push_back("/games");
+    struct Case {
+        const char* name;
+        int unreadable; ///< images that cannot be read, besides the two of every case
+        std::string box_end; ///< how the box ends
+    };
+    const Case cases[] = {
+        { "two", 0, "Cannot read \"/games/atlas-1.adf\": Input/output error" },
+        { "twelve: the first ten and the count", 10,
+            "Cannot read \"/games/c-07.adf\": Input/output error\rand 2 more" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestForm memory;
+        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+        memory.OpenStores();
+        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        platform::memory::MemoryFileSystem& files = memory.memory_files;
+        files.AddFile("/games/1943.adf", "disk 1943");
+        files.unopenable.insert("/games/1943.adf");
+        files.AddFile("/games/atlas-1.adf", "atlas 1");
+        files.unreadable.insert("/games/atlas-1.adf");
+        for (int i = 0; i < c.unreadable; ++i) {
+            const std::string path = "/games/c-0" + std::to_string(i) + ".adf";
+            files.AddFile(path, "c");
+            files.unreadable.insert(path);
+        }
+        files.AddFile("/games/later/bard.adf", "bard");
+        memory.dialogs.folder_answers.push_back("/games");
 
-    EXPECT_THROW(scanner::Button1Click(test.form), platform::IoError);
+        scanner::Button1Click(memory.form);
 
-    // The disk read before the error stays recorded; the lists still show the old collection.
-    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), OLD_COLLECTION + "[#]\r\n1943=/games/1943.adf\r\n\r\n");
-    EXPECT_EQ(test.ListTexts(26), Texts { "Zool" });
-    ExpectIdleWindow();
+        EXPECT_EQ(files.Content("/zarvo/zarvo.sav"), "[B]\r\nBard=/games/later/bard.adf\r\n\r\n");
+        EXPECT_EQ(memory.ListTexts(2), Texts { "Bard" });
+        EXPECT_EQ(memory.gauge4.Progress(), 3 + c.unreadable);
+        ASSERT_EQ(memory.dialogs.messages.size(), 2u);
+        const std::string box = memory.dialogs.messages[1];
+        EXPECT_EQ(box.substr(0, box.find('\r')),
+            "Could not read " + std::to_string(2 + c.unreadable) + " disk images; the scan went on without them:");
+        EXPECT_NE(box.find("\rCannot open \"/games/1943.adf\": Permission denied\r"), std::string::npos) << box;
+        EXPECT_EQ(box.substr(box.size() - c.box_end.size()), c.box_end) << box;
+        EXPECT_TRUE(memory.dialogs.errors.empty());
+        EXPECT_FALSE(memory.dialogs.busy_cursor);
+    }
+}
+
+TEST_F(ScanDriverTest, AnImageWithoutReadPermissionIsSkipped)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string root = trees.Path() + "locked";
+    WriteFile(root + "/1943.adf", "disk 1943");
+    WriteFile(root + "/bard.adf", "bard");
+    ASSERT_EQ(::chmod((root + "/1943.adf").c_str(), 0), 0);
+    test.dialogs.folder_answers.push_back(root);
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_EQ(ReadFile(app.Path() + "zarvo.sav"), "[B]\r\nBard=" + root + "/bard.adf\r\n\r\n");
+    EXPECT_EQ(test.dialogs.messages,
+        (Texts { WARNING,
+            "Could not read 1 disk image; the scan went on without it:\rCannot open \"" + root
+                + "/1943.adf\": Permission denied" }));
+}
+
+TEST_F(ScanDriverTest, ACollectionFileThatCannotBeSavedEndsTheScanWithTheWindowRestored)
+{
+    testing_support::TestForm memory;
+    memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+    memory.OpenStores();
+    memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+    memory.memory_files.AddFile("/games/bard.adf", "bard");
+    memory.memory_files.failing_replaces["/zarvo/zarvo.sav"]
+        = platform::memory::MemoryFileSystem::ReplaceFailure::DiskFull;
+    memory.dialogs.folder_answers.push_back("/games");
+
+    EXPECT_THROW(scanner::Button1Click(memory.form), platform::IoError);
+
+    EXPECT_FALSE(memory.dialogs.busy_cursor);
+    EXPECT_TRUE(memory.button1.Enabled());
+    EXPECT_TRUE(memory.button2.Enabled());
 }

@@ -43,10 +43,10 @@ using Texts = std::vector<std::string>;
 namespace {
 
 constexpr int64_t SECOND_NS = 1'000'000'000;
-/// A time well before any scan of a test, so that the cache remembers the files.
+/// A time well before any scan of a test, for the files' modification times.
 constexpr int64_t LONG_AGO_NS = 1'500'000'000 * SECOND_NS;
-/// For a cache that remembers the folders too, whose change times are those of
-/// the test's own run and cannot be set back.
+/// For a cache that remembers the files and folders of the test, whose change
+/// times are those of the test's own run and cannot be set back.
 constexpr int64_t FAR_FUTURE_NS = 4'000'000'000 * SECOND_NS;
 
 std::string Crc(const std::string& content)
@@ -135,6 +135,7 @@ private:
 struct ScanTrace {
     Texts saves; ///< after each save: the gauge, the messages so far and the file's content
     Texts messages;
+    Texts unreadable; ///< the reasons of the images skipped
     std::string error;
     bool finished = false;
     int progress = 0;
@@ -213,7 +214,7 @@ protected:
 
         ScanTrace trace;
         try {
-            trace.finished = scanner::IdentifyDisks(
+            const scanner::Identified identified = scanner::IdentifyDisks(
                 test.form, root + "/",
                 [&](const std::string& section, const std::string& key, const std::string& location) {
                     save(section, key, location);
@@ -221,6 +222,8 @@ protected:
                         + std::to_string(test.dialogs.messages.size()) + "\n" + ReadFile(collection.Path()));
                 },
                 reading);
+            trace.finished = identified.finished;
+            trace.unreadable = identified.unreadable;
         } catch (const platform::IoError& error) {
             trace.error = error.what();
         }
@@ -253,25 +256,22 @@ TEST_F(ScanReadingTest, EveryWayOfReadingGivesTheSameSavesMessagesAndSteps)
 
         const ScanTrace sequential = Scan(files, zip, { false, nullptr });
         ASSERT_GT(sequential.saves.size(), 20u);
-        ASSERT_EQ(sequential.messages.size(), c.unopenable.empty() ? 3u : 0u);
-        ASSERT_EQ(sequential.error.empty(), c.unopenable.empty()) << sequential.error;
+        ASSERT_EQ(sequential.messages.size(), 3u);
+        ASSERT_TRUE(sequential.finished);
+        ASSERT_EQ(sequential.unreadable.size(), c.unopenable.empty() ? 0u : 1u);
 
         EXPECT_EQ(Scan(files, zip, { true, nullptr }), sequential) << "overlapped";
-        scanner::ScanCache first(LONG_AGO_NS + SECOND_NS);
-        EXPECT_EQ(Scan(files, zip, { true, &first }), sequential) << "overlapped, building the cache";
-        scanner::ScanCache second(LONG_AGO_NS + SECOND_NS);
+        scanner::ScanCache first(FAR_FUTURE_NS);
+        EXPECT_EQ(Scan(files, zip, { true, &first }), sequential)
+            << "overlapped, building the cache of files and folders";
+        scanner::ScanCache second(FAR_FUTURE_NS);
         second.Load(first.Serialise());
         EXPECT_EQ(Scan(files, zip, { true, &second }), sequential) << "overlapped, through the cache";
-        scanner::ScanCache third(LONG_AGO_NS + SECOND_NS);
+        scanner::ScanCache third(FAR_FUTURE_NS);
         third.Load(second.Serialise());
         EXPECT_EQ(Scan(files, zip, { false, &third }), sequential) << "on one thread, through the cache";
         EXPECT_EQ(Scan(files, zip, { true, nullptr, 1 }), sequential) << "one worker";
         EXPECT_EQ(Scan(files, zip, { true, nullptr, 4 }), sequential) << "four workers";
-        scanner::ScanCache with_folders(FAR_FUTURE_NS);
-        EXPECT_EQ(Scan(files, zip, { true, &with_folders }), sequential) << "remembering the folders";
-        scanner::ScanCache through_folders(FAR_FUTURE_NS);
-        through_folders.Load(with_folders.Serialise());
-        EXPECT_EQ(Scan(files, zip, { true, &through_folders }), sequential) << "through the remembered folders";
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
 {
     WatchedFiles files;
     WatchedZips zip;
-    scanner::ScanCache first(LONG_AGO_NS + SECOND_NS);
+    scanner::ScanCache first(FAR_FUTURE_NS);
     const ScanTrace first_trace = Scan(files, zip, { true, &first });
     ASSERT_GT(files.Opened().size(), 40u);
     ASSERT_GT(zip.Read().size(), 20u);
@@ -288,7 +288,7 @@ TEST_F(ScanReadingTest, ARescanOpensOnlyWhatChanged)
     SetModified(touched, LONG_AGO_NS + 5);
     WatchedFiles rescan_files;
     WatchedZips rescan_zip;
-    scanner::ScanCache second(LONG_AGO_NS + SECOND_NS);
+    scanner::ScanCache second(FAR_FUTURE_NS);
     second.Load(first.Serialise());
 
     EXPECT_EQ(Scan(rescan_files, rescan_zip, { true, &second }), first_trace);
@@ -371,8 +371,9 @@ TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCac
         test->dialogs.folder_answers.push_back(root);
     }
     const scanner::ScanSettings without_cache { true, false };
+    const scanner::ScanSettings with_cache { true, true, FAR_FUTURE_NS };
 
-    scanner::Button1Click(cached.form);
+    scanner::Button1Click(cached.form, with_cache);
     scanner::Button1Click(plain.form, without_cache);
     ASSERT_EQ(ReadFile(cached_app.Path() + "zarvo.sav"), ReadFile(app.Path() + "zarvo.sav"));
     ASSERT_TRUE(Exists(cached_app.Path() + scanner::SCAN_CACHE_FILE));
@@ -403,7 +404,7 @@ TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCac
     WriteZip(archive, { { "inside/Fgame5-1.adf", DiskContent(8, 1) } });
     SetModified(archive, LONG_AGO_NS);
 
-    scanner::Button1Click(cached.form);
+    scanner::Button1Click(cached.form, with_cache);
     scanner::Button1Click(plain.form, without_cache);
 
     const std::string edited = ReadFile(app.Path() + "zarvo.sav");
@@ -433,15 +434,15 @@ TEST_F(ScanReadingTest, ADamagedCacheFileIsRebuiltWithoutAWord)
     WriteFile(cache_path, "ZarVO scan cache 1\n damaged beyond repair");
     test.dialogs.folder_answers.push_back(root);
 
-    scanner::Button1Click(test.form);
+    scanner::Button1Click(test.form, { true, true, FAR_FUTURE_NS });
 
     EXPECT_EQ(test.dialogs.messages.size(), 4u) << "the warning and the three damaged archives";
     EXPECT_TRUE(test.dialogs.errors.empty());
-    scanner::ScanCache rebuilt(LONG_AGO_NS + SECOND_NS);
+    scanner::ScanCache rebuilt(FAR_FUTURE_NS);
     rebuilt.Load(ReadFile(cache_path));
     platform::linux_desktop::PosixFileSystem files;
     const std::string image = root + "/1943.adf";
-    EXPECT_EQ(rebuilt.ImageCrc(image, *files.Status(image)), CrcOf("1943"));
+    EXPECT_EQ(rebuilt.ImageCrc(image, *files.Stat(image)), CrcOf("1943"));
 }
 
 TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
