@@ -9,9 +9,9 @@
 
 #include "bench/BenchCorpus.h"
 #include "bench/TosecDatabase.h"
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/SectionLetter.h"
-#include "data/CrcText.h"
 #include "scanner/Crc32.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "dat/CollectionReportText.h"
 
-#include "data/CrcText.h"
 #include "dat/PrintableText.h"
+#include "data/CrcText.h"
 
 namespace dat {
 namespace {
@@ -173,8 +173,9 @@ std::string CollectionReportCsv(const CollectionReport& report)
     AddGameRows(csv, "incomplete", report.incomplete);
     for (const OutsideDisk& disk : report.outside) {
         for (const FoundDisk* copy : disk.copies)
-            AddRow(
-                csv, { "no game", {}, {}, disk.known->name, data::CrcText(copy->crc), copy->file, copy->entry, disk.reason });
+            AddRow(csv,
+                { "no game", {}, {}, disk.known->name, data::CrcText(copy->crc), copy->file, copy->entry,
+                    disk.reason });
     }
     for (const FoundDisk* file : report.unknown)
         AddRow(csv, { "unknown", {}, {}, {}, data::CrcText(file->crc), file->file, file->entry, {} });

@@ -1,7 +1,7 @@
 #include "dat/DatFile.h"
 
-#include "data/CrcText.h"
 #include "dat/PrintableText.h"
+#include "data/CrcText.h"
 
 #include <algorithm>
 #include <pugixml.hpp>

@@ -1,6 +1,5 @@
 #include "dat/ImportDats.h"
 
-#include "data/CrcText.h"
 #include "dat/DatFile.h"
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
@@ -8,6 +7,7 @@
 #include "dat/GameNames.h"
 #include "dat/NameCollisions.h"
 #include "dat/PictureIds.h"
+#include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "text/AsciiText.h"
 

@@ -1,7 +1,7 @@
 #include "dat/MissingDisksDat.h"
 
-#include "data/CrcText.h"
 #include "dat/PrintableText.h"
+#include "data/CrcText.h"
 
 #include <set>
 

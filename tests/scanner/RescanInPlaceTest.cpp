@@ -3,8 +3,8 @@
 // tools set the entry's time, which TorrentZip archives fix for every entry. A
 // rescan through the cache must still read the new disk.
 
-#include "platform/linux/LibzipReader.h"
 #include "data/CrcText.h"
+#include "platform/linux/LibzipReader.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
