@@ -244,6 +244,10 @@ public:
     void NextStart() const
     {
         testing_support::TestForm test(AppDir());
+        // A start after the kill: every file the killed scan wrote is older than it.
+        test.form.state.started_ns
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
         app::FormActivate(test.form);
     }
 
