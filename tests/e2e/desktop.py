@@ -9,6 +9,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import traceback
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 SCREEN = (1024, 768)
@@ -361,19 +362,8 @@ class Program:
             return found[0] if found else None
 
         self.window = wait_for("the main window", main_window)
-        # The start-up sequence runs right after the window is first shown; it is
-        # done when the summary line carries its red text and the window stands still.
         wait_for("the scratch folder", lambda: os.path.isdir(self.folder.app_dir + "ziptmp"))
-        wait_for("the summary line", lambda: self.screenshot().count(is_summary_red, (0, 325, 640, 355)) > 30)
-        previous = [None]
-
-        def settled():
-            current = self.screenshot().pixels
-            same = current == previous[0]
-            previous[0] = current
-            return same
-
-        wait_for("the window to settle", settled, interval=0.2)
+        wait_for_start_up(self.screenshot)
         return self.window
 
     def new_boxes(self):
@@ -430,3 +420,67 @@ def is_highlight(pixel):
 
 def make_work_folder():
     return tempfile.mkdtemp(prefix="zarvo-e2e-")
+
+
+def wait_for_start_up(screenshot):
+    """Waits until the start-up sequence, which runs right after the window is first
+    shown, is done: the summary line carries its red text and the window stands still.
+    `screenshot` takes a picture of the main window."""
+    wait_for("the summary line", lambda: screenshot().count(is_summary_red, (0, 325, 640, 355)) > 30)
+    previous = [None]
+
+    def settled():
+        current = screenshot().pixels
+        same = current == previous[0]
+        previous[0] = current
+        return same
+
+    wait_for("the window to settle", settled, interval=0.2)
+
+
+class NoDesktop:
+    """Stands in for the desktop in the scenarios that need no display."""
+
+    def __init__(self, work_folder):
+        self.work_folder = work_folder
+        self.env = dict(os.environ)
+
+    def close(self):
+        pass
+
+
+def run_scenario(name, scenarios, args, work_folder):
+    """Runs the scenario `name` of `scenarios` (name: (test, needs_display)) in
+    `work_folder`, which it removes afterwards. On a failure it saves a screenshot
+    to args.artifacts and prints the output of every program that logged to a
+    "*.log" file in the work folder. Returns the process's exit code: 0, 1, or SKIP."""
+    test, needs_display = scenarios[name]
+    desktop = None
+    try:
+        desktop = Desktop(work_folder, args.artifacts) if needs_display else NoDesktop(work_folder)
+        test(desktop, args)
+        print(f"{name}: passed")
+        return 0
+    except Skip as reason:
+        print(f"{name}: skipped: {reason}")
+        return SKIP
+    except Exception as error:
+        print(f"{name}: FAILED: {error}")
+        if not isinstance(error, Failure):
+            traceback.print_exc()
+        if isinstance(desktop, Desktop):
+            try:
+                desktop.save(desktop.screenshot(), "failure")
+                print(f"screenshot of the failure: {os.path.join(args.artifacts, 'failure.png')}")
+            except Exception:
+                pass  # the display itself may be what failed
+        for log in sorted(f for f in os.listdir(work_folder) if f.endswith(".log")):
+            with open(os.path.join(work_folder, log), errors="replace") as output:
+                text = output.read()
+            if text:
+                print(f"--- output of {log[:-4]} ---\n{text}")
+        return 1
+    finally:
+        if desktop:
+            desktop.close()
+        shutil.rmtree(work_folder, ignore_errors=True)

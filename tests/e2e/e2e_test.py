@@ -13,12 +13,11 @@ import shutil
 import subprocess
 import sys
 import time
-import traceback
 import zipfile
 import zlib
 
-from desktop import (SKIP, BridgeFolder, Desktop, Failure, ProgramFolder, Program, Skip, check, is_highlight,
-                     make_work_folder, near, wait_for)
+from desktop import (BridgeFolder, Failure, ProgramFolder, Program, check, is_highlight, make_work_folder,
+                     near, run_scenario, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -658,14 +657,6 @@ SCENARIOS = {
 }
 
 
-class NoDesktop:
-    def __init__(self, work_folder):
-        self.work_folder = work_folder
-
-    def close(self):
-        pass
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
@@ -675,38 +666,7 @@ def main():
     parser.add_argument("--bridge", help="the FS-UAE bridge, for the scenarios that play in the real emulator")
     parser.add_argument("--artifacts", required=True, help="folder for the screenshots the test takes")
     args = parser.parse_args()
-    test, needs_display = SCENARIOS[args.scenario]
-
-    work_folder = make_work_folder()
-    desktop = None
-    try:
-        desktop = Desktop(work_folder, args.artifacts) if needs_display else NoDesktop(work_folder)
-        test(desktop, args)
-        print(f"{args.scenario}: passed")
-        return 0
-    except Skip as reason:
-        print(f"{args.scenario}: skipped: {reason}")
-        return SKIP
-    except Exception as error:
-        print(f"{args.scenario}: FAILED: {error}")
-        if not isinstance(error, Failure):
-            traceback.print_exc()
-        if isinstance(desktop, Desktop):
-            try:
-                desktop.save(desktop.screenshot(), "failure")
-                print(f"screenshot of the failure: {os.path.join(args.artifacts, 'failure.png')}")
-            except Exception:
-                pass  # the display itself may be what failed
-        for log in sorted(f for f in os.listdir(work_folder) if f.endswith(".log")):
-            with open(os.path.join(work_folder, log), errors="replace") as output:
-                text = output.read()
-            if text:
-                print(f"--- output of {log[:-4]} ---\n{text}")
-        return 1
-    finally:
-        if desktop:
-            desktop.close()
-        shutil.rmtree(work_folder, ignore_errors=True)
+    return run_scenario(args.scenario, SCENARIOS, args, make_work_folder())
 
 
 if __name__ == "__main__":

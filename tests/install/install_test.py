@@ -16,15 +16,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import traceback
 from types import SimpleNamespace
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
-from desktop import (SKIP, SESSION_VARIABLES, Desktop, Failure, Skip, check, is_summary_red, near,  # noqa: E402
-                     wait_for)
+from desktop import (SESSION_VARIABLES, check, near, run_scenario, wait_for, wait_for_start_up)  # noqa: E402
 from e2e_test import GREY, band_colours, demo_disk_colour, emulator_windows, press_start, select_row  # noqa: E402
 
 INSTALL = os.path.join(REPO, "scripts", "install.sh")
@@ -143,16 +141,7 @@ class MenuProgram:
         # Started as the desktop starts it: the program, not a copy, from the installed folder.
         check(os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.folder.app_dir + "zarvo"),
               f"the window belongs to {os.path.realpath(f'/proc/{pid}/exe')}, not the installed program")
-        wait_for("the summary line", lambda: self.screenshot().count(is_summary_red, (0, 325, 640, 355)) > 30)
-        previous = [None]
-
-        def settled():
-            current = self.screenshot().pixels
-            same = current == previous[0]
-            previous[0] = current
-            return same
-
-        wait_for("the window to settle", settled, interval=0.2)
+        wait_for_start_up(self.screenshot)
         return self.window
 
 
@@ -384,15 +373,6 @@ def test_refusals(desktop, args):
               + describe_difference(before, snapshot(home.home)))
 
 
-class NoDesktop:
-    def __init__(self, work_folder):
-        self.work_folder = work_folder
-        self.env = dict(os.environ)
-
-    def close(self):
-        pass
-
-
 SCENARIOS = {
     "menu_entry": (test_menu_entry, True),
     "update_uninstall": (test_update_uninstall, False),
@@ -407,36 +387,8 @@ def main():
     parser.add_argument("--artifacts", required=True, help="folder for the screenshots the test takes")
     args = parser.parse_args()
     args.build_dir = os.path.abspath(args.build_dir)
-    test, needs_display = SCENARIOS[args.scenario]
 
-    work_folder = tempfile.mkdtemp(prefix="zarvo-install-")
-    desktop = None
-    try:
-        desktop = Desktop(work_folder, args.artifacts) if needs_display else NoDesktop(work_folder)
-        test(desktop, args)
-        print(f"{args.scenario}: passed")
-        return 0
-    except Skip as reason:
-        print(f"{args.scenario}: skipped: {reason}")
-        return SKIP
-    except Exception as error:
-        print(f"{args.scenario}: FAILED: {error}")
-        if not isinstance(error, Failure):
-            traceback.print_exc()
-        if isinstance(desktop, Desktop):
-            try:
-                desktop.save(desktop.screenshot(), "failure")
-                print(f"screenshot of the failure: {os.path.join(args.artifacts, 'failure.png')}")
-            except Exception:
-                pass  # the display itself may be what failed
-        log = os.path.join(work_folder, "launcher.log")
-        if os.path.exists(log):
-            print("--- output of the launcher ---\n" + read_file(log, "r"))
-        return 1
-    finally:
-        if desktop:
-            desktop.close()
-        shutil.rmtree(work_folder, ignore_errors=True)
+    return run_scenario(args.scenario, SCENARIOS, args, tempfile.mkdtemp(prefix="zarvo-install-"))
 
 
 if __name__ == "__main__":
