@@ -1,7 +1,7 @@
 #include "dat/CollectionReportText.h"
 
-#include "dat/PrintableText.h"
 #include "data/CrcText.h"
+#include "text/ControlBytes.h"
 
 namespace dat {
 namespace {
@@ -14,20 +14,20 @@ std::string Count(std::size_t count, const std::string& singular, const std::str
 
 std::string Where(const FoundDisk& disk)
 {
-    return disk.entry.empty() ? PrintableText(disk.file)
-                              : PrintableText(disk.entry) + " in " + PrintableText(disk.file);
+    return disk.entry.empty() ? text::PrintableText(disk.file)
+                              : text::PrintableText(disk.entry) + " in " + text::PrintableText(disk.file);
 }
 
 std::string Where(const UnreadFile& file)
 {
-    return file.entry.empty() ? PrintableText(file.file)
-                              : PrintableText(file.entry) + " in " + PrintableText(file.file);
+    return file.entry.empty() ? text::PrintableText(file.file)
+                              : text::PrintableText(file.entry) + " in " + text::PrintableText(file.file);
 }
 
 /// The DAT's name of a game's disk, or its number in the game when no DAT names it.
 std::string DiskName(const ReportDisk& disk)
 {
-    return disk.known != nullptr ? PrintableText(disk.known->name) : "(no DAT names it)";
+    return disk.known != nullptr ? text::PrintableText(disk.known->name) : "(no DAT names it)";
 }
 
 void Heading(std::string& text, const std::string& title, std::size_t count)
@@ -41,7 +41,7 @@ void CompleteGames(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Complete games", report.complete.size());
     for (const ReportGame& game : report.complete) {
-        text += "  " + PrintableText(game.name) + "\n";
+        text += "  " + text::PrintableText(game.name) + "\n";
         for (const ReportDisk& disk : game.disks)
             text += (game.disks.size() == 1 ? "    " : "    disk " + std::to_string(disk.number) + ": ")
                 + Where(*disk.found) + "\n";
@@ -52,7 +52,7 @@ void IncompleteGames(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Incomplete games", report.incomplete.size());
     for (const ReportGame& game : report.incomplete) {
-        text += "  " + PrintableText(game.name) + "\n";
+        text += "  " + text::PrintableText(game.name) + "\n";
         for (const ReportDisk& disk : game.disks) {
             text += "    disk " + std::to_string(disk.number) + (disk.found ? " found:   " : " missing: ")
                 + DiskName(disk) + " [" + data::CrcText(disk.crc) + "]";
@@ -65,8 +65,8 @@ void OutsideDisks(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Disks of no game in the database", report.outside.size());
     for (const OutsideDisk& disk : report.outside) {
-        text += "  " + PrintableText(disk.known->name) + " [" + data::CrcText(disk.known->crc)
-            + "]: " + PrintableText(disk.reason) + "\n";
+        text += "  " + text::PrintableText(disk.known->name) + " [" + data::CrcText(disk.known->crc)
+            + "]: " + text::PrintableText(disk.reason) + "\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
     }
@@ -83,7 +83,7 @@ void Duplicates(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Disks found more than once", report.duplicates.size());
     for (const DuplicateDisk& disk : report.duplicates) {
-        text += "  " + (disk.name.empty() ? std::string("(unknown)") : PrintableText(disk.name)) + " ["
+        text += "  " + (disk.name.empty() ? std::string("(unknown)") : text::PrintableText(disk.name)) + " ["
             + data::CrcText(disk.crc) + "], " + std::to_string(disk.copies.size()) + " copies\n";
         for (const FoundDisk* copy : disk.copies)
             text += "    " + Where(*copy) + "\n";
@@ -94,13 +94,13 @@ void UnreadFiles(std::string& text, const CollectionReport& report)
 {
     Heading(text, "Unreadable files", report.unread.size());
     for (const UnreadFile& file : report.unread)
-        text += "  " + Where(file) + ": " + PrintableText(file.reason) + "\n";
+        text += "  " + Where(file) + ": " + text::PrintableText(file.reason) + "\n";
 }
 
 /// A CSV field, quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& field)
 {
-    const std::string printable = PrintableText(field);
+    const std::string printable = text::PrintableText(field);
     if (printable.find_first_of(",\"") == std::string::npos)
         return printable;
     std::string quoted = "\"";

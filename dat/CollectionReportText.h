@@ -10,7 +10,7 @@ namespace dat {
 /// count (complete games with where each disk lies, incomplete games with each
 /// disk found or missing, disks of no game with the reason, unknown files,
 /// duplicates, unreadable files), then the summary line. Names and paths are
-/// printed through PrintableText.
+/// printed through text::PrintableText.
 std::string CollectionReportText(const CollectionReport& report);
 
 /// The summary line, without its line end: the count of each kind.

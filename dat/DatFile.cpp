@@ -1,7 +1,7 @@
 #include "dat/DatFile.h"
 
-#include "dat/PrintableText.h"
 #include "data/CrcText.h"
+#include "text/ControlBytes.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -65,7 +65,7 @@ void DatFile::RefuseNulInNames(const std::string& file_name, std::string_view by
         const std::string_view name = node.attribute("name").value();
         if (RefersToNul(name))
             Fail(file_name, LineOf(bytes, node.offset_debug()),
-                "the name \"" + PrintableText(name) + "\" holds a NUL character, which no name can hold");
+                "the name \"" + text::PrintableText(name) + "\" holds a NUL character, which no name can hold");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "dat/ImportReport.h"
 
-#include "dat/PrintableText.h"
+#include "text/ControlBytes.h"
 
 #include <array>
 
@@ -23,8 +23,8 @@ void AppendSkipped(std::string& text, const char* what, const std::vector<Skippe
 void AppendNames(std::string& text, const char* what, const std::vector<Skipped>& skipped)
 {
     for (const Skipped& entry : skipped)
-        text += std::string(what) + " skipped (" + SkipReasonText(entry.reason) + "): " + PrintableText(entry.name)
-            + "\n";
+        text += std::string(what) + " skipped (" + SkipReasonText(entry.reason)
+            + "): " + text::PrintableText(entry.name) + "\n";
 }
 
 } // namespace

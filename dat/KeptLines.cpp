@@ -1,7 +1,7 @@
 #include "dat/KeptLines.h"
 
-#include "dat/PrintableText.h"
 #include "text/AsciiText.h"
+#include "text/ControlBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,7 +27,7 @@ std::vector<std::string> LinesOf(std::string_view text)
 
 std::string Problem(std::size_t index, const std::string& line, std::string_view what)
 {
-    return "line " + std::to_string(index + 1) + ": \"" + PrintableText(line) + "\" " + std::string(what);
+    return "line " + std::to_string(index + 1) + ": \"" + text::PrintableText(line) + "\" " + std::string(what);
 }
 
 } // namespace

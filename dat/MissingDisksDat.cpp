@@ -1,7 +1,7 @@
 #include "dat/MissingDisksDat.h"
 
-#include "dat/PrintableText.h"
 #include "data/CrcText.h"
+#include "text/ControlBytes.h"
 
 #include <set>
 
@@ -13,7 +13,7 @@ namespace {
 std::string XmlAttribute(const std::string& text)
 {
     std::string escaped;
-    for (const char c : PrintableText(text)) {
+    for (const char c : text::PrintableText(text)) {
         switch (c) {
         case '&':
             escaped += "&amp;";

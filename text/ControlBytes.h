@@ -21,4 +21,10 @@ bool HoldsControlByte(std::string_view text);
 /// changes nothing.
 std::string EscapeControlBytes(std::string_view text);
 
+/// `text` as a terminal can show it without being driven by it, and as it can be
+/// read back unambiguously: a backslash as "\\", LF, CR and tab as "\n", "\r" and
+/// "\t", every other control byte as EscapeControlBytes writes it; all other bytes,
+/// UTF-8 included, as they are.
+std::string PrintableText(std::string_view text);
+
 } // namespace text

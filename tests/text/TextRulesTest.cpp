@@ -1,5 +1,6 @@
 #include "text/ArchiveEntryName.h"
 #include "text/AsciiText.h"
+#include "text/ControlBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,5 +79,30 @@ TEST(ArchiveEntryNameTest, BareEntryNameDropsFolders)
     for (const auto& [stored, bare] : cases) {
         SCOPED_TRACE(stored);
         EXPECT_EQ(text::BareEntryName(stored), bare);
+    }
+}
+
+// A log line takes control bytes as "\xHH"; a report line also writes the
+// backslash and the common line controls so that it reads back unambiguously.
+TEST(ControlBytesTest, EscapesKeepEveryTextOnOneLine)
+{
+    struct Case {
+        std::string raw;
+        const char* escaped;
+        const char* printable;
+    };
+    const Case cases[] = {
+        { "plain name (Disk 1 of 2)", "plain name (Disk 1 of 2)", "plain name (Disk 1 of 2)" },
+        { "a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d", "a\\nb\\rc\\td" },
+        { "C:\\x0A", "C:\\x0A", "C:\\\\x0A" },
+        { std::string("nul\0esc\x1B[31m\x7F", 13), "nul\\x00esc\\x1B[31m\\x7F", "nul\\x00esc\\x1B[31m\\x7F" },
+        { "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \x80\xFF" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(text::EscapeControlBytes(c.raw), c.escaped);
+        EXPECT_EQ(text::PrintableText(c.raw), c.printable);
+        EXPECT_FALSE(text::HoldsControlByte(text::PrintableText(c.raw)));
+        EXPECT_EQ(text::EscapeControlBytes(c.escaped), c.escaped);
     }
 }
