@@ -16,6 +16,7 @@
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
+#include "scanner/FormScanProgress.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
@@ -172,8 +173,10 @@ public:
         ForgetFoundFiles();
         std::size_t records = 0;
         data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
+        // The progress the window's scan reports through, on the in-memory controls.
+        scanner::FormScanProgress progress(m_test.form);
         scanner::IdentifyDisks(
-            m_test.form, m_root + "/",
+            *m_test.form.services.files, m_reader, progress, scanner::FormScanLists(m_test.form.state), m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
                 unsaved.WriteValue(section, key, location);
                 ++records;

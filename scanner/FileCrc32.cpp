@@ -5,15 +5,28 @@
 #include <memory>
 
 namespace scanner {
+namespace {
 
-bool PumpBetweenBlocks(platform::EventPump& events, const bool& stop_requested)
+template <typename Pump, typename Stopped> bool PumpHalfBlock(Pump pump, Stopped stopped)
 {
     for (int i = 0; i < EVENT_PUMPS_PER_HALF_BLOCK; ++i) {
-        events.ProcessEvents();
-        if (stop_requested)
+        pump();
+        if (stopped())
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool PumpBetweenBlocks(platform::EventPump& events, const bool& stop_requested)
+{
+    return PumpHalfBlock([&] { events.ProcessEvents(); }, [&] { return stop_requested; });
+}
+
+bool PumpBetweenBlocks(ScanProgress& progress)
+{
+    return PumpHalfBlock([&] { progress.ProcessEvents(); }, [&] { return progress.StopRequested(); });
 }
 
 uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events)

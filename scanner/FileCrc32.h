@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
+#include "scanner/ScanProgress.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,10 @@ inline constexpr int EVENT_PUMPS_PER_HALF_BLOCK = 5;
 /// does before and after each block; false as soon as `stop_requested` is found
 /// set after one.
 bool PumpBetweenBlocks(platform::EventPump& events, const bool& stop_requested);
+
+/// The same through a scan's progress: its events processed
+/// EVENT_PUMPS_PER_HALF_BLOCK times; false as soon as it asks to stop after one.
+bool PumpBetweenBlocks(ScanProgress& progress);
 
 /// CRC-32 of the whole file at `path`, read in 64 KiB blocks with the window's
 /// events processed five times before and five times after each block (the final

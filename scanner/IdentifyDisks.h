@@ -1,8 +1,10 @@
 #pragma once
 
-#include "form/Form.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipReader.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
+#include "scanner/ScanProgress.h"
 #include "scanner/ScanReadAhead.h"
 
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace scanner {
 
-/// How a scan reads the files; the records, saves, messages and gauge steps are
+/// How a scan reads the files; the records, saves, messages and progress steps are
 /// the same either way.
 struct ScanReading {
     /// Loose images and archive directories read on worker threads ahead of the
@@ -23,6 +25,14 @@ struct ScanReading {
     unsigned threads = DefaultReadingThreads();
 };
 
+/// The lists a scan works on, owned by the caller (the window's FormState).
+struct ScanLists {
+    std::vector<std::string>& box; ///< found disk images, sorted without case, duplicates kept
+    std::vector<std::string>& boxzip; ///< found zip archives, in found order
+    const std::vector<std::string>& boxcrc; ///< every line of the game database
+    std::string& disk_number; ///< the matcher's current disk number
+};
+
 /// How IdentifyDisks ended.
 struct Identified {
     bool finished = false; ///< false when the scan was stopped
@@ -31,16 +41,18 @@ struct Identified {
 };
 
 /// The working part of a scan below `root` (ending in "/"): adds the disk images
-/// and zip archives found there to `box` and `boxzip`, sets `Gauge4` to their
-/// total, then reads the CRC-32 of every image and the directory of every archive
-/// in the lists, advancing the gauge by one per file, and passes each found disk
-/// to MatchDiskCrc with `record`. A damaged archive is reported in a message box
-/// and the scan goes on with the entries read before the damage; an image that
-/// exists but cannot be read is skipped, its reason kept in the result. Not
-/// finished when FormState::stop_requested was found set after an event pump or
-/// a file; nothing is recorded after that, and the worker threads are stopped
-/// and joined before it returns or throws. Throws whatever `record` throws.
-Identified IdentifyDisks(
-    catalogue::Form& form, const std::string& root, const DiskRecorder& record, const ScanReading& reading = {});
+/// and zip archives found there through `files` to `lists.box` and
+/// `lists.boxzip`, sets the total of `progress` to their number, then reads the
+/// CRC-32 of every image and the directory of every archive (through `zip`) in
+/// the lists, advancing `progress` by one per file, and passes each found disk
+/// to MatchDiskCrc with `lists.boxcrc`, `lists.disk_number` and `record`. A
+/// damaged archive is shown through `progress` and the scan goes on with the
+/// entries read before the damage; an image that exists but cannot be read is
+/// skipped, its reason kept in the result. Not finished when `progress` asked to
+/// stop after an event pump or a file; nothing is recorded after that, and the
+/// worker threads are stopped and joined before it returns or throws. Throws
+/// whatever `record` throws.
+Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, ScanProgress& progress,
+    const ScanLists& lists, const std::string& root, const DiskRecorder& record, const ScanReading& reading = {});
 
 } // namespace scanner

@@ -4,6 +4,7 @@
 #include "data/GameEntry.h"
 #include "form/RequireOpenStores.h"
 #include "scanner/CollectionCommit.h"
+#include "scanner/FormScanProgress.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
 #include "scanner/UnreadableImages.h"
@@ -132,7 +133,9 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
         CollectionCommit commit(*state.collection, *form.services.clock);
         try {
-            identified = IdentifyDisks(form, root, commit.Recorder(), { settings.overlapped, cache.Get() });
+            FormScanProgress progress(form);
+            identified = IdentifyDisks(*form.services.files, *form.services.zip, progress, FormScanLists(state), root,
+                commit.Recorder(), { settings.overlapped, cache.Get() });
         } catch (...) {
             // The scan's own error is the one shown. The disks recorded before it are
             // saved as far as possible; a save that fails here leaves the file as it

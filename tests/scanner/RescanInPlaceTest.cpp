@@ -4,13 +4,16 @@
 // rescan through the cache must still read the new disk.
 
 #include "data/CrcText.h"
+#include "data/GameEntry.h"
+#include "data/IniStore.h"
 #include "platform/linux/LibzipReader.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
+#include "tests/support/RecordingScanProgress.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestForm.h"
 #include "tests/support/TestPrograms.h"
 #include "tests/support/ZipFixture.h"
 
@@ -65,18 +68,18 @@ protected:
             SetModified(folder + "game.adf", ENTRY_TIME_NS);
             EXPECT_EQ(RunProgram({ "sh", "-c", "cd '" + folder + "' && zip -q -X ../" + name + ".zip game.adf" }), 0);
         }
+        data::IniStore(posix_files, app.Path() + data::GAME_DATABASE_FILE).ListAllLines(boxcrc);
     }
 
     /// The games IdentifyDisks records below `root` on `files`, through `cache`.
     std::string Scan(platform::FileSystem& files, const std::string& root, scanner::ScanCache& cache)
     {
-        testing_support::TestForm test(app.Path());
-        test.OpenStores();
-        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-        test.form.services.files = &files;
-        test.form.services.zip = &zip;
+        std::vector<std::string> box;
+        std::vector<std::string> boxzip;
+        std::string disk_number;
+        testing_support::RecordingScanProgress progress;
         std::string games;
-        scanner::IdentifyDisks(test.form, root,
+        scanner::IdentifyDisks(files, zip, progress, { box, boxzip, boxcrc, disk_number }, root,
             [&games](const std::string&, const std::string& key, const std::string&) { games += key + ";"; },
             { true, &cache });
         return games;
@@ -102,6 +105,7 @@ protected:
     TempFolder tree;
     platform::linux_desktop::PosixFileSystem posix_files;
     platform::linux_desktop::LibzipReader zip;
+    std::vector<std::string> boxcrc; ///< the lines of the database
 };
 
 } // namespace

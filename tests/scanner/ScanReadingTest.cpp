@@ -4,16 +4,20 @@
 
 #include "data/CrcText.h"
 #include "data/GameEntry.h"
+#include "data/IniStore.h"
 #include "platform/IoError.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryServices.h"
+#include "platform/memory/MemoryZipReader.h"
 #include "scanner/CollectionCommit.h"
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
 #include "scanner/ScanDriver.h"
 #include "startup/Shutdown.h"
+#include "tests/support/RecordingScanProgress.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "tests/support/ZipFixture.h"
@@ -133,13 +137,13 @@ private:
 
 /// What one scan did, as the user and the collection file see it.
 struct ScanTrace {
-    Texts saves; ///< after each save: the gauge, the messages so far and the file's content
+    Texts saves; ///< after each save: the files done, the messages so far and the file's content
     Texts messages;
     Texts unreadable; ///< the reasons of the images skipped
     std::string error;
     bool finished = false;
-    int progress = 0;
-    int max_value = 0;
+    std::size_t progress = 0; ///< the files done
+    std::size_t max_value = 0; ///< the total
 
     bool operator==(const ScanTrace&) const = default;
 };
@@ -198,28 +202,31 @@ protected:
             SetModified(item.path().string(), LONG_AGO_NS);
     }
 
-    /// IdentifyDisks on `root` with a fresh form, saving into a fresh collection.
+    /// IdentifyDisks on `root` with fresh lists, saving into a fresh collection.
     ScanTrace Scan(platform::FileSystem& files, platform::ZipReader& zip, const scanner::ScanReading& reading)
     {
         TempFolder out;
-        testing_support::TestForm test(app.Path());
-        test.OpenStores();
-        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-        test.form.services.files = &files;
-        test.form.services.zip = &zip;
+        Texts box;
+        Texts boxzip;
+        Texts boxcrc;
+        std::string disk_number;
+        platform::linux_desktop::PosixFileSystem app_files;
+        data::IniStore(app_files, app.Path() + data::GAME_DATABASE_FILE).ListAllLines(boxcrc);
+        testing_support::RecordingScanProgress progress;
         data::IniStore collection(files, out.Path() + data::COLLECTION_FILE);
         // Saving at every record, so that the trace shows the file after each one.
-        scanner::CollectionCommit commit(collection, test.clock, std::chrono::milliseconds(0));
+        platform::memory::MemoryClock clock;
+        scanner::CollectionCommit commit(collection, clock, std::chrono::milliseconds(0));
         const scanner::DiskRecorder save = commit.Recorder();
 
         ScanTrace trace;
         try {
             const scanner::Identified identified = scanner::IdentifyDisks(
-                test.form, root + "/",
+                files, zip, progress, { box, boxzip, boxcrc, disk_number }, root + "/",
                 [&](const std::string& section, const std::string& key, const std::string& location) {
                     save(section, key, location);
-                    trace.saves.push_back(std::to_string(test.gauge4.Progress()) + " "
-                        + std::to_string(test.dialogs.messages.size()) + "\n" + ReadFile(collection.Path()));
+                    trace.saves.push_back(std::to_string(progress.done) + " " + std::to_string(progress.messages.size())
+                        + "\n" + ReadFile(collection.Path()));
                 },
                 reading);
             trace.finished = identified.finished;
@@ -227,9 +234,9 @@ protected:
         } catch (const platform::IoError& error) {
             trace.error = error.what();
         }
-        trace.messages = test.dialogs.messages;
-        trace.progress = test.gauge4.Progress();
-        trace.max_value = test.gauge4.MaxValue();
+        trace.messages = progress.messages;
+        trace.progress = progress.done;
+        trace.max_value = progress.total;
         return trace;
     }
 
@@ -454,6 +461,10 @@ TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
     platform::memory::MemoryFileSystem files;
     files.AddFile("/games/sub/atlas.adf", "atlas");
     files.SetModified("/games/sub", LONG_AGO_NS);
+    platform::memory::MemoryZipReader zip(files);
+    Texts boxcrc;
+    platform::linux_desktop::PosixFileSystem app_files;
+    data::IniStore(app_files, app.Path() + data::GAME_DATABASE_FILE).ListAllLines(boxcrc);
     scanner::ScanCache cache(FAR_FUTURE_NS);
     std::vector<std::size_t> found;
     for (const bool listable : { false, true }) {
@@ -461,14 +472,15 @@ TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
             files.unlistable.insert("/games/sub");
         else
             files.unlistable.clear();
-        testing_support::TestForm test(app.Path());
-        test.OpenStores();
-        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-        test.form.services.files = &files;
+        Texts box;
+        Texts boxzip;
+        std::string disk_number;
+        testing_support::RecordingScanProgress progress;
         scanner::ScanCache next(FAR_FUTURE_NS);
         next.Load(cache.Serialise());
-        scanner::IdentifyDisks(test.form, "/games/", [](auto&&...) {}, { true, &next });
-        found.push_back(test.form.state.box.size());
+        scanner::IdentifyDisks(
+            files, zip, progress, { box, boxzip, boxcrc, disk_number }, "/games/", [](auto&&...) {}, { true, &next });
+        found.push_back(box.size());
         cache = next;
     }
     EXPECT_EQ(found, (std::vector<std::size_t> { 0, 1 }));
