@@ -11,7 +11,6 @@
 #include "platform/linux/PinLocalTimeZone.h"
 #include "platform/linux/SteadyClock.h"
 #include "scanner/CachedListings.h"
-#include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"

@@ -2,8 +2,8 @@
 
 #include "platform/IoError.h"
 #include "scanner/CachedListings.h"
-#include "scanner/CachedReads.h"
 #include "scanner/FindFiles.h"
+#include "scanner/ScanCache.h"
 #include "text/ArchiveEntryName.h"
 
 namespace dat {

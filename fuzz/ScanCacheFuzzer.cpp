@@ -36,26 +36,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     file_stat.inode = 42;
     platform::FileStat folder_stat = file_stat;
     folder_stat.type = platform::FileType::Folder;
-    const std::optional<uint32_t> crc = cache.ImageCrc("/games/a.adf", file_stat);
-    if (crc)
-        cache.RememberImage("/games/a.adf", file_stat, *crc);
-    const std::vector<platform::ZipDirEntry>* archive = cache.Listing("/games/b.zip", file_stat);
-    if (archive)
-        cache.RememberListing("/games/b.zip", file_stat, *archive);
-    const std::vector<platform::FolderEntry>* folder = cache.FolderListing("/games/", folder_stat);
-    if (folder)
-        cache.RememberFolder("/games/", folder_stat, *folder);
+    // Each read gives nothing, or an error, so that only remembered records come back.
+    const auto crc_of = [&](scanner::ScanCache& from) {
+        return from.ImageCrc("/games/a.adf", file_stat, [] { return std::nullopt; });
+    };
+    const auto archive_of = [&](scanner::ScanCache& from) {
+        return from.ArchiveDirectory("/games/b.zip", file_stat, [] { return platform::ZipDirectory { {}, "read" }; });
+    };
+    const auto folder_of = [&](scanner::ScanCache& from) {
+        return from.FolderListing("/games/", folder_stat, [] { return std::vector<platform::FolderEntry> {}; });
+    };
+    const std::optional<uint32_t> crc = crc_of(cache);
+    const platform::ZipDirectory archive = archive_of(cache);
+    const std::vector<platform::FolderEntry> folder = folder_of(cache);
 
-    // What this scan kept, the next one finds.
+    // What this scan kept, the next one finds, and it writes the same file again.
+    const std::string written = cache.Serialise();
     scanner::ScanCache next(REMEMBER_ALL);
-    next.Load(cache.Serialise());
-    if (next.ImageCrc("/games/a.adf", file_stat) != crc)
+    next.Load(written);
+    if (crc_of(next) != crc)
         std::abort();
-    if ((archive != nullptr) != (next.Listing("/games/b.zip", file_stat) != nullptr)
-        || (archive != nullptr && *archive != *next.Listing("/games/b.zip", file_stat)))
+    const platform::ZipDirectory next_archive = archive_of(next);
+    if (next_archive.entries != archive.entries || next_archive.error != archive.error)
         std::abort();
-    if ((folder != nullptr) != (next.FolderListing("/games/", folder_stat) != nullptr)
-        || (folder != nullptr && *folder != *next.FolderListing("/games/", folder_stat)))
+    if (folder_of(next) != folder)
+        std::abort();
+    if (next.Changed() || next.Serialise() != written)
         std::abort();
     return 0;
 }

@@ -12,8 +12,9 @@ namespace scanner {
 
 /// A file system that remembers the folder listings and stats it
 /// passes on, so that the two searches of one scan list each folder once. With a
-/// rescan cache, a folder whose status is what the last scan found is not listed
-/// again, and every folder listed whole is remembered there for the next scan.
+/// rescan cache, each folder is listed through ScanCache::FolderListing(), with
+/// its status taken before: one whose status is what the last scan found is not
+/// listed again.
 /// Everything else goes straight to the file system below.
 class CachedListings : public platform::FileSystem {
 public:
@@ -40,10 +41,6 @@ public:
     }
 
 private:
-    /// The folder's listing from the rescan cache when it is unchanged, else from
-    /// the file system below.
-    std::vector<platform::FolderEntry> ListThroughCache(const std::string& folder);
-
     platform::FileSystem& m_files;
     ScanCache* m_cache;
     const std::atomic<bool>* m_stop;

@@ -3,7 +3,6 @@
 #include "data/CrcText.h"
 #include "platform/IoError.h"
 #include "scanner/CachedListings.h"
-#include "scanner/CachedReads.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"

@@ -2,6 +2,7 @@
 
 #include "platform/IoError.h"
 #include "scanner/Crc32.h"
+#include "scanner/FileCrc32.h"
 
 #include <algorithm>
 #include <chrono>
@@ -170,6 +171,11 @@ uint32_t CrcOfBytes(const std::string& bytes, std::size_t length)
     return ~UpdateCrc32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(bytes.data()), length);
 }
 
+bool IsOfType(const std::optional<platform::FileStat>& status, platform::FileType type)
+{
+    return status && status->type == type;
+}
+
 } // namespace
 
 ScanCache::ScanCache(int64_t remember_before_ns)
@@ -177,11 +183,30 @@ ScanCache::ScanCache(int64_t remember_before_ns)
 {
 }
 
+ScanCache::ScanCache(ScanCache&& other) noexcept
+    : m_remember_before_ns(other.m_remember_before_ns)
+    , m_loaded_damaged(other.m_loaded_damaged)
+    , m_images(std::move(other.m_images))
+    , m_archives(std::move(other.m_archives))
+    , m_folders(std::move(other.m_folders))
+{
+}
+
+ScanCache& ScanCache::operator=(ScanCache&& other) noexcept
+{
+    m_remember_before_ns = other.m_remember_before_ns;
+    m_loaded_damaged = other.m_loaded_damaged;
+    m_images = std::move(other.m_images);
+    m_archives = std::move(other.m_archives);
+    m_folders = std::move(other.m_folders);
+    return *this;
+}
+
 void ScanCache::Load(const std::string& bytes)
 {
-    m_images.Load({});
-    m_archives.Load({});
-    m_folders.Load({});
+    m_images = {};
+    m_archives = {};
+    m_folders = {};
     // Cleared once the bytes have proved whole.
     m_loaded_damaged = !bytes.empty();
     if (bytes.size() < MAGIC_LENGTH + TRAILER_LENGTH || bytes.compare(0, MAGIC_LENGTH, MAGIC) != 0)
@@ -193,9 +218,9 @@ void ScanCache::Load(const std::string& bytes)
     if (!trailer.Number(count, 4) || !trailer.Crc(crc) || crc != CrcOfBytes(bytes, body_end + 4))
         return;
 
-    std::map<std::string, RememberedFiles<uint32_t>::Record> images;
-    std::map<std::string, RememberedFiles<std::vector<platform::ZipDirEntry>>::Record> archives;
-    std::map<std::string, RememberedFiles<std::vector<platform::FolderEntry>>::Record> folders;
+    Records<uint32_t> images;
+    Records<std::vector<platform::ZipDirEntry>> archives;
+    Records<std::vector<platform::FolderEntry>> folders;
     Reader reader(bytes, MAGIC_LENGTH, body_end);
     uint64_t records = 0;
     while (!reader.AtEnd()) {
@@ -208,17 +233,17 @@ void ScanCache::Load(const std::string& bytes)
         if (!reader.Stat(status, type))
             return;
         if (kind == IMAGE_RECORD) {
-            auto& image = images[path];
+            auto& image = images.loaded[path];
             image.status = status;
             if (!reader.Crc(image.value))
                 return;
         } else if (kind == ARCHIVE_RECORD) {
-            auto& archive = archives[path];
+            auto& archive = archives.loaded[path];
             archive.status = status;
             if (!reader.Entries(archive.value))
                 return;
         } else if (kind == FOLDER_RECORD) {
-            auto& folder = folders[path];
+            auto& folder = folders.loaded[path];
             folder.status = status;
             if (!reader.Entries(folder.value))
                 return;
@@ -228,12 +253,12 @@ void ScanCache::Load(const std::string& bytes)
         ++records;
     }
     // Each path once, as Serialise() writes them.
-    if (records != count || images.size() + archives.size() + folders.size() != records)
+    if (records != count || images.loaded.size() + archives.loaded.size() + folders.loaded.size() != records)
         return;
     m_loaded_damaged = false;
-    m_images.Load(std::move(images));
-    m_archives.Load(std::move(archives));
-    m_folders.Load(std::move(folders));
+    m_images = std::move(images);
+    m_archives = std::move(archives);
+    m_folders = std::move(folders);
 }
 
 std::string ScanCache::Serialise() const
@@ -247,18 +272,18 @@ std::string ScanCache::Serialise() const
         writer.Stat(status);
         ++records;
     };
-    m_images.ForEachKept([&](const std::string& path, const auto& image) {
+    for (const auto& [path, image] : m_images.kept) {
         start(IMAGE_RECORD, path, image.status);
         writer.Number(image.value, 4);
-    });
-    m_archives.ForEachKept([&](const std::string& path, const auto& archive) {
+    }
+    for (const auto& [path, archive] : m_archives.kept) {
         start(ARCHIVE_RECORD, path, archive.status);
         writer.Entries(archive.value);
-    });
-    m_folders.ForEachKept([&](const std::string& path, const auto& folder) {
+    }
+    for (const auto& [path, folder] : m_folders.kept) {
         start(FOLDER_RECORD, path, folder.status);
         writer.Entries(folder.value);
-    });
+    }
     writer.Number(records, 4);
     writer.Number(CrcOfBytes(writer.Bytes(), writer.Bytes().size()), 4);
     return writer.Bytes();
@@ -266,25 +291,30 @@ std::string ScanCache::Serialise() const
 
 bool ScanCache::Changed() const
 {
-    return m_loaded_damaged || m_images.Changed() || m_archives.Changed() || m_folders.Changed();
+    return m_loaded_damaged || m_images.kept != m_images.loaded || m_archives.kept != m_archives.loaded
+        || m_folders.kept != m_folders.loaded;
 }
 
-std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const platform::FileStat& status) const
+template <typename Value>
+std::optional<Value> ScanCache::Reuse(
+    Records<Value>& records, const std::string& path, const platform::FileStat& status)
 {
-    const uint32_t* crc = m_images.Find(path, status);
-    return crc == nullptr ? std::nullopt : std::optional<uint32_t>(*crc);
+    const std::lock_guard lock(m_mutex);
+    const auto loaded = records.loaded.find(path);
+    if (loaded == records.loaded.end() || loaded->second.status != status)
+        return std::nullopt;
+    if (Settled(status))
+        records.kept.insert_or_assign(path, loaded->second);
+    return loaded->second.value;
 }
 
-const std::vector<platform::ZipDirEntry>* ScanCache::Listing(
-    const std::string& path, const platform::FileStat& status) const
+template <typename Value>
+void ScanCache::Keep(Records<Value>& records, const std::string& path, const platform::FileStat& status, Value value)
 {
-    return m_archives.Find(path, status);
-}
-
-const std::vector<platform::FolderEntry>* ScanCache::FolderListing(
-    const std::string& path, const platform::FileStat& status) const
-{
-    return m_folders.Find(path, status);
+    if (!Settled(status))
+        return;
+    const std::lock_guard lock(m_mutex);
+    records.kept.insert_or_assign(path, Record<Value> { status, std::move(value) });
 }
 
 bool ScanCache::Settled(const platform::FileStat& stat) const
@@ -292,24 +322,61 @@ bool ScanCache::Settled(const platform::FileStat& stat) const
     return stat.modified_ns < m_remember_before_ns && stat.changed_ns < m_remember_before_ns;
 }
 
-void ScanCache::RememberImage(const std::string& path, const platform::FileStat& status, uint32_t crc)
+std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const std::optional<platform::FileStat>& status,
+    const std::function<std::optional<uint32_t>()>& read)
 {
-    if (Settled(status))
-        m_images.Keep(path, status, crc);
+    if (!IsOfType(status, platform::FileType::File))
+        return read();
+    if (std::optional<uint32_t> crc = Reuse(m_images, path, *status))
+        return crc;
+    const std::optional<uint32_t> crc = read();
+    if (crc)
+        Keep(m_images, path, *status, *crc);
+    return crc;
 }
 
-void ScanCache::RememberListing(
-    const std::string& path, const platform::FileStat& status, const std::vector<platform::ZipDirEntry>& entries)
+platform::ZipDirectory ScanCache::ArchiveDirectory(const std::string& path,
+    const std::optional<platform::FileStat>& status, const std::function<platform::ZipDirectory()>& read)
 {
-    if (Settled(status))
-        m_archives.Keep(path, status, entries);
+    if (!IsOfType(status, platform::FileType::File))
+        return read();
+    if (std::optional<std::vector<platform::ZipDirEntry>> entries = Reuse(m_archives, path, *status))
+        return { std::move(*entries), {} };
+    platform::ZipDirectory directory = read();
+    if (directory.error.empty())
+        Keep(m_archives, path, *status, directory.entries);
+    return directory;
 }
 
-void ScanCache::RememberFolder(
-    const std::string& path, const platform::FileStat& status, const std::vector<platform::FolderEntry>& entries)
+std::vector<platform::FolderEntry> ScanCache::FolderListing(const std::string& path,
+    const std::optional<platform::FileStat>& status, const std::function<std::vector<platform::FolderEntry>()>& read)
 {
-    if (Settled(status))
-        m_folders.Keep(path, status, entries);
+    if (!IsOfType(status, platform::FileType::Folder))
+        return read();
+    if (std::optional<std::vector<platform::FolderEntry>> entries = Reuse(m_folders, path, *status))
+        return std::move(*entries);
+    std::vector<platform::FolderEntry> entries = read();
+    const bool holds_link
+        = std::any_of(entries.begin(), entries.end(), [](const platform::FolderEntry& entry) { return entry.is_link; });
+    if (!entries.empty() && !holds_link)
+        Keep(m_folders, path, *status, entries);
+    return entries;
+}
+
+std::optional<uint32_t> CachedImageCrc32(
+    const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between)
+{
+    const auto read = [&] { return FileCrc32Between(path, files, between); };
+    // The status is taken before reading, so that a change during the read
+    // shows as a different status next time.
+    return cache == nullptr ? read() : cache->ImageCrc(path, files.Stat(path), read);
+}
+
+platform::ZipDirectory CachedArchiveDirectory(
+    const std::string& path, platform::FileSystem& files, platform::ZipReader& zip, ScanCache* cache)
+{
+    const auto read = [&] { return zip.ReadDirectory(path); };
+    return cache == nullptr ? read() : cache->ArchiveDirectory(path, files.Stat(path), read);
 }
 
 int64_t SettledBeforeNow()

@@ -2,9 +2,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ZipReader.h"
-#include "scanner/RememberedFiles.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,56 +26,92 @@ inline constexpr uint64_t MAX_SCAN_CACHE_BYTES = uint64_t { 256 } << 20;
 /// time is the one a user cannot set back, so that a file rewritten in place
 /// with its old modification time (as unpacking and `cp -p` do) is read again.
 ///
-/// A scan looks up the previous scan's entries and remembers, for the next one,
-/// every file it reads or finds unchanged; only these are saved, so the cache
-/// never outgrows the found lists. Look-ups and remembering may go on from
-/// several threads at once.
+/// A scan asks for each file through ImageCrc(), ArchiveDirectory() or
+/// FolderListing(), which give the previous scan's record when the file still has
+/// its status and read it otherwise, and keep for the next scan what they gave;
+/// only what this scan kept is saved, so the cache never outgrows the found lists.
+/// These may be called from several threads at once; Load(), Serialise() and
+/// Changed() may not run alongside them.
 class ScanCache {
 public:
     /// An empty cache. Files modified or changed at or after `remember_before_ns`
     /// are not remembered: a change within the same tick of the file system's
     /// clock would leave them with the same times, so such a file is read again.
     explicit ScanCache(int64_t remember_before_ns);
+    /// Moves the records; neither cache may be in use by a scan meanwhile.
+    ScanCache(ScanCache&& other) noexcept;
+    ScanCache& operator=(ScanCache&& other) noexcept;
 
-    /// Takes the previous scan's entries from a cache file's `bytes`; anything
-    /// damaged, truncated or foreign leaves the cache empty.
+    /// Takes the previous scan's records from a cache file's `bytes`; anything
+    /// damaged, truncated or foreign leaves the cache empty. Forgets what this scan
+    /// kept.
     void Load(const std::string& bytes);
-    /// The cache file's content: what this scan remembered.
+    /// The cache file's content: what this scan kept, all images, then all
+    /// archives, then all folders, each in path order.
     std::string Serialise() const;
     /// Whether Serialise() would give other bytes than those Load() was given.
     bool Changed() const;
 
-    /// The CRC-32 the previous scan read from the image at `path`, if the file
-    /// still has `status`.
-    std::optional<uint32_t> ImageCrc(const std::string& path, const platform::FileStat& status) const;
-    /// The directory the previous scan read from the archive at `path`, if the
-    /// file still has `status`.
-    const std::vector<platform::ZipDirEntry>* Listing(const std::string& path, const platform::FileStat& status) const;
-
-    /// The listing the previous scan took of the folder at `path`, if the folder
-    /// still has `status`.
-    const std::vector<platform::FolderEntry>* FolderListing(
-        const std::string& path, const platform::FileStat& status) const;
-
-    /// Remembers an image's CRC-32, read while the file had `status`.
-    void RememberImage(const std::string& path, const platform::FileStat& status, uint32_t crc);
-    /// Remembers an archive's whole directory, read while the file had `status`.
-    void RememberListing(
-        const std::string& path, const platform::FileStat& status, const std::vector<platform::ZipDirEntry>& entries);
-    /// Remembers a folder's whole listing, taken while the folder had `status`.
-    void RememberFolder(
-        const std::string& path, const platform::FileStat& status, const std::vector<platform::FolderEntry>& entries);
+    /// The CRC-32 of the image at `path`: the previous scan's when `status`, taken
+    /// before, is still the file's, otherwise what `read` gives (nothing when the
+    /// read gave up). Keeps the CRC-32 for the next scan unless the read gave up or
+    /// threw, `status` is missing or another type's (a folder's for an image), or
+    /// the file changed too recently. Throws what `read` throws.
+    std::optional<uint32_t> ImageCrc(const std::string& path, const std::optional<platform::FileStat>& status,
+        const std::function<std::optional<uint32_t>()>& read);
+    /// The directory of the archive at `path`, as ImageCrc() gives a CRC-32; a
+    /// directory read with an error is not kept, so that its message comes again.
+    platform::ZipDirectory ArchiveDirectory(const std::string& path, const std::optional<platform::FileStat>& status,
+        const std::function<platform::ZipDirectory()>& read);
+    /// The listing of the folder at `path`, as ImageCrc() gives a CRC-32. Not kept:
+    /// an empty listing, which is also what a failed one gives, and a listing
+    /// holding links, which lead to a folder or a file as their targets change,
+    /// with no change to this folder.
+    std::vector<platform::FolderEntry> FolderListing(const std::string& path,
+        const std::optional<platform::FileStat>& status,
+        const std::function<std::vector<platform::FolderEntry>()>& read);
 
 private:
+    template <typename Value> struct Record {
+        platform::FileStat status;
+        Value value {};
+
+        bool operator==(const Record&) const = default;
+    };
+    /// One kind of record by path: those the previous scan left, and those this
+    /// scan keeps for the next one.
+    template <typename Value> struct Records {
+        std::map<std::string, Record<Value>> loaded; ///< not changed during a scan
+        std::map<std::string, Record<Value>> kept; ///< guarded by m_mutex during a scan
+    };
+
+    /// The loaded value of `path` when the file still has `status`, kept again if
+    /// it is settled; nothing otherwise.
+    template <typename Value>
+    std::optional<Value> Reuse(Records<Value>& records, const std::string& path, const platform::FileStat& status);
+    /// Keeps `value`, read while the file had `status`, if that is settled.
+    template <typename Value>
+    void Keep(Records<Value>& records, const std::string& path, const platform::FileStat& status, Value value);
     /// Whether a file with `stat` changed early enough to be remembered.
     bool Settled(const platform::FileStat& stat) const;
 
     int64_t m_remember_before_ns;
     bool m_loaded_damaged = false;
-    RememberedFiles<uint32_t> m_images;
-    RememberedFiles<std::vector<platform::ZipDirEntry>> m_archives;
-    RememberedFiles<std::vector<platform::FolderEntry>> m_folders;
+    Records<uint32_t> m_images;
+    Records<std::vector<platform::ZipDirEntry>> m_archives;
+    Records<std::vector<platform::FolderEntry>> m_folders;
+    std::mutex m_mutex;
 };
+
+/// FileCrc32Between(path, files, between) through `cache` (may be null), with the
+/// image's status taken before it is read; see ScanCache::ImageCrc().
+std::optional<uint32_t> CachedImageCrc32(
+    const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between);
+
+/// zip.ReadDirectory(path) through `cache` (may be null), with the archive's
+/// status taken before it is read; see ScanCache::ArchiveDirectory().
+platform::ZipDirectory CachedArchiveDirectory(
+    const std::string& path, platform::FileSystem& files, platform::ZipReader& zip, ScanCache* cache);
 
 /// For a scan starting now, the time before which a change is settled: ten
 /// seconds ago, so that coarse file-system clocks (2 s on FAT) and small clock
@@ -88,10 +126,10 @@ int64_t SettledBeforeNow();
 ScanCache LoadScanCache(
     platform::FileSystem& files, const std::string& path, int64_t remember_before_ns = SettledBeforeNow());
 
-/// Replaces the cache file at `path` atomically by what `cache` remembered,
-/// unless that is what the file holds already. A failed write leaves the old file,
-/// whose entries the next scan still checks against every file's status, so
-/// failures are not reported.
+/// Replaces the cache file at `path` atomically by what `cache` kept, unless that
+/// is what the file holds already. A failed write leaves the old file, whose
+/// entries the next scan still checks against every file's status, so failures
+/// are not reported.
 void SaveScanCache(platform::FileSystem& files, const ScanCache& cache, const std::string& path);
 
 } // namespace scanner

@@ -1,6 +1,5 @@
 #include "scanner/ScanReadAhead.h"
 
-#include "scanner/CachedReads.h"
 
 #include <algorithm>
 #include <functional>

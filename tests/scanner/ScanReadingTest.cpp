@@ -449,7 +449,8 @@ TEST_F(ScanReadingTest, ADamagedCacheFileIsRebuiltWithoutAWord)
     rebuilt.Load(ReadFile(cache_path));
     platform::linux_desktop::PosixFileSystem files;
     const std::string image = root + "/1943.adf";
-    EXPECT_EQ(rebuilt.ImageCrc(image, *files.Stat(image)), CrcOf("1943"));
+    EXPECT_EQ(rebuilt.ImageCrc(image, files.Stat(image), [] { return std::nullopt; }), CrcOf("1943"))
+        << "taken from the cache without reading";
 }
 
 TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
@@ -481,7 +482,7 @@ TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
         scanner::IdentifyDisks(
             files, zip, progress, { box, boxzip, boxcrc, disk_number }, "/games/", [](auto&&...) {}, { true, &next });
         found.push_back(box.size());
-        cache = next;
+        cache = std::move(next);
     }
     EXPECT_EQ(found, (std::vector<std::size_t> { 0, 1 }));
 }
