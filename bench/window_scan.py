@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Times "Scan new !" through the real window on the scan benchmark's corpus: a
+first scan without a rescan cache file, then a rescan of the unchanged tree.
+
+usage: window_scan.py --build-dir DIR --corpus DIR [--tree SUBFOLDER] [--artifacts DIR]
+
+The program runs from a program folder of its own under an Xvfb server, with
+the corpus's game database; a click on "Scan new !" is answered with the tree's
+path and the warning box is closed, and from then on the script measures, per
+scan: the time to the last save of the collection file (by the file's own
+modification time), how many times it was replaced, and the bytes the program
+handed to write() meanwhile less the rescan cache file it wrote once.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+from types import SimpleNamespace
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
+
+from desktop import Desktop, Program, ProgramFolder, wait_for  # noqa: E402
+
+# "Scan new !" in the main window, as the window lays it out.
+SCAN_BUTTON = (45, 388)
+
+
+def written_bytes(pid):
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith("wchar:"):
+                return int(line.split()[1])
+    return 0
+
+
+def scan(desktop, program, tree, name):
+    """One scan of `tree` through the window; its figures."""
+    app_dir = program.folder.app_dir
+    collection = app_dir + "zarvo.sav"
+    cache = app_dir + "zarvo.cache"
+    main_window = program.window
+    desktop.click(main_window, *SCAN_BUTTON)
+    dialog = wait_for("the folder dialog", lambda: (program.new_boxes() or [None])[0])
+    desktop.focus(dialog)
+    desktop.xdotool("type", "--delay", "5", tree)
+    desktop.key("Return")
+    wait_for("the folder dialog to close", lambda: dialog not in program.new_boxes())
+    # Qt may show and drop a window of its own meanwhile: the box is the one
+    # that takes the focus.
+    wait_for("the warning box", lambda: any(desktop.xdotool("windowfocus", "--sync", box, check_result=False)
+                                            is not None for box in program.new_boxes()))
+    start_ns = time.time_ns()
+    start_written = written_bytes(program.process.pid)
+    desktop.key("Return")
+
+    saves = 0
+    last_seen = None
+    quiet_since = time.monotonic()
+    while True:
+        try:
+            stat = os.stat(collection)
+            seen = (stat.st_mtime_ns, stat.st_ino)
+        except FileNotFoundError:
+            seen = None
+        if seen != last_seen:
+            if seen is not None:
+                saves += 1
+            last_seen = seen
+            quiet_since = time.monotonic()
+        done = os.path.exists(cache) and os.stat(cache).st_mtime_ns >= start_ns or name == "rescan"
+        if done and time.monotonic() - quiet_since > 3 and not program.new_boxes():
+            break
+        time.sleep(0.002)
+    written = written_bytes(program.process.pid) - start_written
+    cache_written = os.path.getsize(cache) if os.stat(cache).st_mtime_ns >= start_ns else 0
+    with open(collection, "rb") as content:
+        lines = content.read().splitlines()
+    return SimpleNamespace(
+        name=name,
+        records=sum(1 for line in lines if b"=" in line),
+        seconds=(os.stat(collection).st_mtime_ns - start_ns) / 1e9,
+        saves=saves,
+        collection_bytes=os.path.getsize(collection),
+        written=written - cache_written)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--corpus", required=True)
+    parser.add_argument("--tree", default="tree", help="the folder below the corpus to scan")
+    parser.add_argument("--artifacts", default=tempfile.gettempdir())
+    args = parser.parse_args()
+    build = os.path.abspath(args.build_dir)
+    folder_args = SimpleNamespace(program=os.path.join(build, "ZarVO", "zarvo"),
+                                  emulator=os.path.join(build, "tools", "test_emulator", "zarvo_test_emulator"),
+                                  demo_tool=os.path.join(build, "tools", "demo_data", "zarvo_make_demo_data"))
+    tree = os.path.join(os.path.abspath(args.corpus), args.tree)
+
+    work_folder = tempfile.mkdtemp(prefix="zarvo-window-scan-")
+    desktop = Desktop(work_folder, args.artifacts)
+    try:
+        folder = ProgramFolder(desktop, folder_args)
+        shutil.copy(os.path.join(args.corpus, "app", "zarvo.dat"), folder.app_dir + "zarvo.dat")
+        program = Program(folder)
+        program.wait_for_main_window()
+        results = [scan(desktop, program, tree, "first scan"), scan(desktop, program, tree, "rescan")]
+        desktop.save(desktop.screenshot(), "window-scan")
+        print("| Scan | Records | To the last save | Saves | Written to zarvo.sav | Final size |")
+        print("|---|---|---|---|---|---|")
+        for r in results:
+            print(f"| {r.name} | {r.records:,} | {r.seconds:.2f} s | {r.saves} | {r.written / 1e6:.1f} MB "
+                  f"| {r.collection_bytes / 1e6:.2f} MB |")
+        print(f"screenshot: {os.path.join(args.artifacts, 'window-scan.png')}")
+    finally:
+        desktop.close()
+        shutil.rmtree(work_folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
