@@ -46,9 +46,20 @@ void MakeTree(const std::string& root, int images, int folders)
 
 struct Stall {
     double longest = 0; ///< seconds
+    double longest_from = 0; ///< seconds from the click to the start of the longest gap
     double total = 0; ///< seconds of the whole handler
     int pumps = 0;
 };
+
+/// Counts the gap from `last` to `now` into `stall`, then moves `last` on.
+void Gap(Stall& stall, Clock::time_point start, Clock::time_point& last, Clock::time_point now)
+{
+    if (Seconds(now - last) > stall.longest) {
+        stall.longest = Seconds(now - last);
+        stall.longest_from = Seconds(last - start);
+    }
+    last = now;
+}
 
 /// Runs Button1Click on `root` with the program folder `app`, timing the gaps
 /// between the event pumps.
@@ -62,14 +73,12 @@ Stall TimedScan(const std::string& app, const std::string& root, const scanner::
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     test.events.on_process = [&] {
-        const Clock::time_point now = Clock::now();
-        stall.longest = std::max(stall.longest, Seconds(now - last));
-        last = now;
+        Gap(stall, start, last, Clock::now());
         ++stall.pumps;
     };
     scanner::Button1Click(test.form, settings);
     const Clock::time_point end = Clock::now();
-    stall.longest = std::max(stall.longest, Seconds(end - last));
+    Gap(stall, start, last, end);
     stall.total = Seconds(end - start);
     return stall;
 }
@@ -97,8 +106,8 @@ int main(int argc, char** argv)
     std::printf("%d images in %d folders\n", images, folders);
     for (const char* scan : { "first scan", "rescan through the cache" }) {
         const Stall stall = TimedScan(app, root, settings);
-        std::printf("%-26s longest gap between event pumps %.3f s of %.2f s, %d pumps\n", scan, stall.longest,
-            stall.total, stall.pumps);
+        std::printf("%-26s longest gap between event pumps %.3f s, from %.2f s of %.2f s, %d pumps\n", scan,
+            stall.longest, stall.longest_from, stall.total, stall.pumps);
     }
     return 0;
 }

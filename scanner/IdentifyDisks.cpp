@@ -7,6 +7,7 @@
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
+#include "scanner/RunWhilePumping.h"
 #include "scanner/ScanReadAhead.h"
 #include "text/ArchiveEntryName.h"
 
@@ -32,10 +33,6 @@ bool IsRecordableEntryName(const std::string& name)
     return !name.empty() && name.find_first_of("*\r\n") == std::string::npos;
 }
 
-// How long the window's thread waits for a file read ahead before it processes
-// its events again.
-constexpr std::chrono::milliseconds EVENT_INTERVAL { 10 };
-
 /// Waits until `ahead` has read file `item`, processing the window's events
 /// every EVENT_INTERVAL meanwhile; false as soon as `progress` asks to stop
 /// after processing them.
@@ -60,17 +57,17 @@ bool SearchWhilePumping(platform::FileSystem& files, ScanCache* cache, const std
     std::atomic<bool> stop { false };
     std::vector<std::string> images;
     std::vector<std::string> archives;
-    std::future<void> search = std::async(std::launch::async, [&] {
-        CachedListings listings(files, cache, &stop);
-        FindAdfFiles(listings, root + "*.adf", images);
-        FindZipFiles(listings, root + "*.zip", archives);
-    });
-    while (search.wait_for(EVENT_INTERVAL) != std::future_status::ready) {
-        progress.ProcessEvents();
-        if (progress.StopRequested())
-            stop = true;
-    }
-    search.get();
+    RunWhilePumping(
+        progress,
+        [&] {
+            CachedListings listings(files, cache, &stop);
+            FindAdfFiles(listings, root + "*.adf", images);
+            FindZipFiles(listings, root + "*.zip", archives);
+        },
+        [&] {
+            if (progress.StopRequested())
+                stop = true;
+        });
     if (progress.StopRequested())
         return false;
     InsertSortedIgnoreCase(lists.box, std::move(images));

@@ -6,6 +6,7 @@
 #include "scanner/CollectionCommit.h"
 #include "scanner/FormScanProgress.h"
 #include "scanner/IdentifyDisks.h"
+#include "scanner/RunWhilePumping.h"
 #include "scanner/ScanCache.h"
 #include "scanner/UnreadableImages.h"
 #include "text/AsciiText.h"
@@ -46,15 +47,22 @@ private:
 };
 
 /// The rescan cache of one scan, saved when the scan ends, however it ends.
+/// Loading and saving the cache of a large collection (about 20 MB for 100,000
+/// files) takes a noticeable part of a second, so a scan does both on a thread of
+/// its own while the window processes its events.
 class CacheOfScan {
 public:
-    CacheOfScan(platform::FileSystem& files, std::string path, const ScanSettings& settings)
+    CacheOfScan(platform::FileSystem& files, std::string path, const ScanSettings& settings, ScanProgress& progress)
         : m_files(files)
         , m_path(std::move(path))
     {
-        if (settings.use_cache_file)
-            m_cache.emplace(LoadScanCache(files, m_path, settings.remember_before_ns.value_or(SettledBeforeNow())));
+        if (!settings.use_cache_file)
+            return;
+        const int64_t remember_before_ns = settings.remember_before_ns.value_or(SettledBeforeNow());
+        m_cache.emplace(RunWhilePumping(progress, [&] { return LoadScanCache(files, m_path, remember_before_ns); }));
     }
+    /// Saves the cache when the scan was stopped or failed: at once, with no
+    /// more events for a window that may be closing.
     ~CacheOfScan()
     {
         if (m_cache)
@@ -64,6 +72,14 @@ public:
     CacheOfScan& operator=(const CacheOfScan&) = delete;
 
     ScanCache* Get() { return m_cache ? &*m_cache : nullptr; }
+
+    /// Saves the cache of a finished scan; it is not used afterwards.
+    void Save(ScanProgress& progress)
+    {
+        if (m_cache)
+            RunWhilePumping(progress, [this] { SaveScanCache(m_files, *m_cache, m_path); });
+        m_cache.reset();
+    }
 
 private:
     platform::FileSystem& m_files;
@@ -130,10 +146,13 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         root += '/';
     Identified identified;
     {
-        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings);
+        FormScanProgress progress(form);
+        CacheOfScan cache(*form.services.files, state.app_dir + SCAN_CACHE_FILE, settings, progress);
+        // The window may have closed, releasing the stores, while the cache loaded.
+        if (state.stop_requested)
+            return;
         CollectionCommit commit(*state.collection, *form.services.clock);
         try {
-            FormScanProgress progress(form);
             identified = IdentifyDisks(*form.services.files, *form.services.zip, progress, FormScanLists(state), root,
                 commit.Recorder(), { settings.overlapped, cache.Get() });
         } catch (...) {
@@ -151,6 +170,8 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         // A window closed meanwhile released the store, saving it.
         if (!state.closed)
             commit.Finish();
+        if (identified.finished)
+            cache.Save(progress);
     }
     if (!identified.finished)
         return;
