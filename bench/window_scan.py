@@ -3,6 +3,7 @@
 first scan without a rescan cache file, then a rescan of the unchanged tree.
 
 usage: window_scan.py --build-dir DIR --corpus DIR [--tree SUBFOLDER] [--artifacts DIR]
+                      [--profile-rescan PERF_DATA]
 
 The program runs from a program folder of its own under an Xvfb server, with
 the corpus's game database; a click on "Scan new !" is answered with the tree's
@@ -15,6 +16,8 @@ handed to write() meanwhile less the rescan cache file it wrote once.
 import argparse
 import os
 import shutil
+import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -37,8 +40,9 @@ def written_bytes(pid):
     return 0
 
 
-def scan(desktop, program, tree, name):
-    """One scan of `tree` through the window; its figures."""
+def scan(desktop, program, tree, name, profile=None):
+    """One scan of `tree` through the window; its figures. With `profile`, perf
+    records the program's threads into that file during the scan."""
     app_dir = program.folder.app_dir
     collection = app_dir + "zarvo.sav"
     cache = app_dir + "zarvo.cache"
@@ -55,6 +59,11 @@ def scan(desktop, program, tree, name):
                                             is not None for box in program.new_boxes()))
     start_ns = time.time_ns()
     start_written = written_bytes(program.process.pid)
+    perf = None
+    if profile:
+        perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "2000", "-o", profile, "-p",
+                                 str(program.process.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
     desktop.key("Return")
 
     saves = 0
@@ -76,6 +85,9 @@ def scan(desktop, program, tree, name):
             break
         time.sleep(0.002)
     written = written_bytes(program.process.pid) - start_written
+    if perf:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
     cache_written = os.path.getsize(cache) if os.stat(cache).st_mtime_ns >= start_ns else 0
     with open(collection, "rb") as content:
         lines = content.read().splitlines()
@@ -94,6 +106,7 @@ def main():
     parser.add_argument("--corpus", required=True)
     parser.add_argument("--tree", default="tree", help="the folder below the corpus to scan")
     parser.add_argument("--artifacts", default=tempfile.gettempdir())
+    parser.add_argument("--profile-rescan", help="a perf.data file to record the rescan into")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     folder_args = SimpleNamespace(program=os.path.join(build, "ZarVO", "zarvo"),
@@ -108,7 +121,7 @@ def main():
         shutil.copy(os.path.join(args.corpus, "app", "zarvo.dat"), folder.app_dir + "zarvo.dat")
         program = Program(folder)
         program.wait_for_main_window()
-        results = [scan(desktop, program, tree, "first scan"), scan(desktop, program, tree, "rescan")]
+        results = [scan(desktop, program, tree, "first scan"), scan(desktop, program, tree, "rescan", args.profile_rescan)]
         desktop.save(desktop.screenshot(), "window-scan")
         print("| Scan | Records | To the last save | Saves | Written to zarvo.sav | Final size |")
         print("|---|---|---|---|---|---|")
