@@ -69,7 +69,10 @@ void FindFiles(
 
 void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths)
 {
-    std::stable_sort(paths.begin(), paths.end(), text::LessIgnoreCase);
+    // The search's own lists come sorted already; sorting them again would hold
+    // the window for a tenth of a second at 100,000 images.
+    if (!std::is_sorted(paths.begin(), paths.end(), text::LessIgnoreCase))
+        std::stable_sort(paths.begin(), paths.end(), text::LessIgnoreCase);
     const auto old_end = static_cast<std::ptrdiff_t>(sorted.size());
     sorted.insert(sorted.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
     // inplace_merge is stable: of equal paths, those already present stay first.
