@@ -65,12 +65,8 @@ void IniStore::Parse(const std::string& content)
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos)
             end = content.size();
-        std::string line;
-        line.reserve(end - start);
-        for (std::size_t i = start; i < end; ++i) {
-            if (content[i] != '\r')
-                line += content[i];
-        }
+        std::string line = content.substr(start, end - start);
+        std::erase(line, '\r');
         start = end + 1;
 
         if (line.empty())

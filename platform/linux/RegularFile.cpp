@@ -1,5 +1,6 @@
 #include "platform/linux/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,21 +39,29 @@ int OpenRegularFile(const std::string& path, struct stat* info)
 
 int ReadRegularFile(const std::string& path, std::string& content)
 {
-    const int fd = OpenRegularFile(path);
+    struct stat info { };
+    const int fd = OpenRegularFile(path, &info);
     if (fd < 0)
         return errno;
-    char buffer[65536];
+    // Read straight into the string, sized for the file as it stood at the open
+    // (and one byte more, to see its end in the same read): growing it block by
+    // block copied a 10 MB collection file over and over at every start.
+    const std::size_t start = content.size();
+    std::size_t length = 0;
     int error = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (content.size() - start == length)
+            content.resize(start + std::max<std::size_t>(2 * length, static_cast<std::size_t>(info.st_size) + 1));
+        const ssize_t got = ::read(fd, content.data() + start + length, content.size() - start - length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             error = errno;
         if (got <= 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        length += static_cast<std::size_t>(got);
     }
+    content.resize(start + length);
     ::close(fd);
     return error;
 }

@@ -150,14 +150,21 @@ void QtCheckListBox::Delete(int index)
 
 int QtCheckListBox::Add(const std::string& text)
 {
+    // Compared in place: a copy per step made filling 40,000 games allocate half
+    // a million strings at the start.
+    const auto sorts_before = [this, &text](int index) {
+        const QByteArray bytes = m_widget->item(index)->data(BYTES_ROLE).toByteArray();
+        return text::LessIgnoreCase(text, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    };
     int low = 0;
     int high = m_widget->count();
+    // Lists are mostly filled in order: then the new item goes last, found with
+    // one comparison instead of a search.
+    if (high > 0 && !sorts_before(high - 1))
+        low = high;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        // Compared in place: a copy per step made filling 40,000 games allocate
-        // half a million strings at the start.
-        const QByteArray bytes = m_widget->item(middle)->data(BYTES_ROLE).toByteArray();
-        if (text::LessIgnoreCase(text, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        if (sorts_before(middle))
             high = middle;
         else
             low = middle + 1;
