@@ -23,10 +23,10 @@ import tempfile
 import time
 from types import SimpleNamespace
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Desktop, Program, ProgramFolder, wait_for  # noqa: E402
+from window_desktop import build_programs, private_desktop  # noqa: E402
+from desktop import Program, ProgramFolder, wait_for  # noqa: E402
 
 # "Scan new !" in the main window, as the window lays it out.
 SCAN_BUTTON = (45, 388)
@@ -108,31 +108,21 @@ def main():
     parser.add_argument("--artifacts", default=tempfile.gettempdir())
     parser.add_argument("--profile-rescan", help="a perf.data file to record the rescan into")
     args = parser.parse_args()
-    build = os.path.abspath(args.build_dir)
-    folder_args = SimpleNamespace(program=os.path.join(build, "ZarVO", "zarvo"),
-                                  emulator=os.path.join(build, "tools", "test_emulator", "zarvo_test_emulator"),
-                                  demo_tool=os.path.join(build, "tools", "demo_data", "zarvo_make_demo_data"))
     tree = os.path.join(os.path.abspath(args.corpus), args.tree)
-
-    work_folder = tempfile.mkdtemp(prefix="zarvo-window-scan-")
-    desktop = Desktop(work_folder, args.artifacts)
-    try:
-        folder = ProgramFolder(desktop, folder_args)
+    with private_desktop("window-scan", args.artifacts) as desktop:
+        folder = ProgramFolder(desktop, build_programs(args.build_dir))
         shutil.copy(os.path.join(args.corpus, "app", "zarvo.dat"), folder.app_dir + "zarvo.dat")
         program = Program(folder)
         program.wait_for_main_window()
-        results = [scan(desktop, program, tree, "first scan"), scan(desktop, program, tree, "rescan", args.profile_rescan)]
+        results = [scan(desktop, program, tree, "first scan"),
+                   scan(desktop, program, tree, "rescan", args.profile_rescan)]
         desktop.save(desktop.screenshot(), "window-scan")
-        print("| Scan | Records | To the last save | Saves | Written to zarvo.sav | Final size |")
-        print("|---|---|---|---|---|---|")
-        for r in results:
-            print(f"| {r.name} | {r.records:,} | {r.seconds:.2f} s | {r.saves} | {r.written / 1e6:.1f} MB "
-                  f"| {r.collection_bytes / 1e6:.2f} MB |")
-        print(f"screenshot: {os.path.join(args.artifacts, 'window-scan.png')}")
-    finally:
-        desktop.close()
-        shutil.rmtree(work_folder, ignore_errors=True)
-
+    print("| Scan | Records | To the last save | Saves | Written to zarvo.sav | Final size |")
+    print("|---|---|---|---|---|---|")
+    for r in results:
+        print(f"| {r.name} | {r.records:,} | {r.seconds:.2f} s | {r.saves} | {r.written / 1e6:.1f} MB "
+              f"| {r.collection_bytes / 1e6:.2f} MB |")
+    print(f"screenshot: {os.path.join(args.artifacts, 'window-scan.png')}")
 
 if __name__ == "__main__":
     main()

@@ -12,14 +12,12 @@ import argparse
 import os
 import shutil
 import sys
-import tempfile
 import time
-from types import SimpleNamespace
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Desktop, Program, ProgramFolder, is_summary_red, wait_for  # noqa: E402
+from window_desktop import build_programs, private_desktop  # noqa: E402
+from desktop import Program, ProgramFolder, is_summary_red, wait_for  # noqa: E402
 
 
 def time_to_answer(desktop, folder):
@@ -46,30 +44,20 @@ def main():
     parser.add_argument("--corpus", required=True)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    build = os.path.abspath(args.build_dir)
-    folder_args = SimpleNamespace(program=os.path.join(build, "ZarVO", "zarvo"),
-                                  emulator=os.path.join(build, "tools", "test_emulator", "zarvo_test_emulator"),
-                                  demo_tool=os.path.join(build, "tools", "demo_data", "zarvo_make_demo_data"))
-
-    work_folder = tempfile.mkdtemp(prefix="zarvo-window-startup-")
-    desktop = Desktop(work_folder, work_folder)
-    try:
-        demo = ProgramFolder(desktop, folder_args, folder_name="demo")
-        owned = ProgramFolder(desktop, folder_args, folder_name="owned")
+    with private_desktop("window-startup") as desktop:
+        programs = build_programs(args.build_dir)
+        demo = ProgramFolder(desktop, programs, folder_name="demo")
+        owned = ProgramFolder(desktop, programs, folder_name="owned")
         for name in ("zarvo.dat", "zarvo.sav"):
             shutil.copy(os.path.join(args.corpus, "owned", name), owned.app_dir + name)
         times = {"demo": [], "owned": []}
         for _ in range(args.runs):
             times["demo"].append(time_to_answer(desktop, demo))
             times["owned"].append(time_to_answer(desktop, owned))
-        best = {name: min(values) for name, values in times.items()}
-        print(f"demo data:            best {best['demo']:.2f} s of {args.runs}")
-        print(f"40,000 games owned:   best {best['owned']:.2f} s of {args.runs}")
-        print(f"owned / demo:         {best['owned'] / best['demo']:.2f}  (target: at most 2)")
-    finally:
-        desktop.close()
-        shutil.rmtree(work_folder, ignore_errors=True)
-
+    best = {name: min(values) for name, values in times.items()}
+    print(f"demo data:            best {best['demo']:.2f} s of {args.runs}")
+    print(f"40,000 games owned:   best {best['owned']:.2f} s of {args.runs}")
+    print(f"owned / demo:         {best['owned'] / best['demo']:.2f}  (target: at most 2)")
 
 if __name__ == "__main__":
     main()
