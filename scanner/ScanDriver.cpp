@@ -173,7 +173,8 @@ void Button1Click(catalogue::Form& form, const ScanSettings& settings)
         if (identified.finished)
             cache.Save(progress);
     }
-    if (!identified.finished)
+    // A window closing while the cache was saved needs its lists no more.
+    if (!identified.finished || state.stop_requested)
         return;
     busy.End();
 
