@@ -523,3 +523,41 @@ TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkersReadStopsAndJoinsThem)
     files.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
+
+// The rescan cache of a large collection takes a noticeable part of a second to
+// load; the window must go on processing its events meanwhile. The read of the
+// cache file here waits for an event pump, which can only come when the load runs
+// on a thread of its own.
+TEST(ScanReadingStopTest, TheWindowProcessesItsEventsWhileTheRescanCacheLoads)
+{
+    TempFolder app;
+    WriteFile(app.Path() + "zarvo.dat", "[A]\r\nAtlas=" + Crc("atlas") + "0100001\r\n");
+    const std::string cache_path = app.Path() + scanner::SCAN_CACHE_FILE;
+    platform::memory::MemoryFileSystem files;
+    files.AddFile("/games/atlas.adf", "atlas");
+    files.AddFile(cache_path, "ZarVO scan cache 3\n");
+    std::atomic<bool> pumped { false };
+    bool waited = false;
+    bool pumped_while_loading = false;
+    files.on_read = [&](const std::string& path, std::size_t) {
+        if (path != cache_path || waited)
+            return;
+        waited = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!pumped && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pumped_while_loading = pumped;
+    };
+    testing_support::TestForm test(app.Path());
+    test.OpenStores();
+    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+    test.form.services.files = &files;
+    test.dialogs.folder_answers.push_back("/games");
+    test.events.on_process = [&pumped] { pumped = true; };
+
+    scanner::Button1Click(test.form);
+
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(pumped_while_loading);
+    EXPECT_EQ(test.gauge4.Progress(), 1);
+}
