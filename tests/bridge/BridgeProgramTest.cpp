@@ -31,10 +31,13 @@ protected:
     BridgeProgramTest()
     {
         // Writes its arguments, each ended by NUL, then renames the file into place,
-        // so that a reader never sees half of them; told to, it then runs on.
+        // so that a reader never sees half of them. Told to when it starts, it then
+        // runs on: it looks before writing, as a test that has read the arguments
+        // may already have taken the order back for the next start.
         WriteFile(Bin() + "fs-uae",
-            "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n"
-            "[ -e \"$0.stay\" ] && exec sleep 60\n");
+            "#!/bin/sh\n[ -e \"$0.stay\" ] && stay=yes\n"
+            "printf '%s\\0' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n"
+            "[ -n \"$stay\" ] && exec sleep 60\n");
         ::chmod((Bin() + "fs-uae").c_str(), 0755);
         ::mkdir(RuntimeDir().c_str(), 0700);
         WriteFile(Disk(), std::string(901120, '\0'));
