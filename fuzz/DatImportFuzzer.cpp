@@ -27,10 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     store.Parse(first.database);
     std::vector<std::string> lines;
     store.ListAllLines(lines);
+    // Every line with a key is a game but the count in [ROMS]; a game may be
+    // called "ROMS" too, in [R].
     int games = 0;
+    bool in_count_section = false;
     for (const std::string& line : lines) {
+        if (line.starts_with('['))
+            in_count_section = line == "[ROMS]";
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || line.rfind("ROMS=", 0) == 0)
+        if (equals == std::string::npos || in_count_section)
             continue;
         ++games;
         if (data::DiskCount(line.substr(equals + 1)) == 0)

@@ -259,6 +259,17 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
     EXPECT_TRUE(again.report.skipped_games.empty());
 }
 
+// The count's section and key are "ROMS", which is also a fine name for a game.
+TEST(ImportDatsTest, AGameCalledRomsStandsUnderItsLetterBesideTheCount)
+{
+    const dat::ImportResult result = Import({ { "ROMS", "00000001" } });
+    EXPECT_EQ(result.database, "[R]\r\nROMS=0000000105" + FirstId({ 0x1 }) + "\r\n\r\n[ROMS]\r\nROMS=1\r\n\r\n");
+
+    const dat::ImportResult again = Import({ { "ROMS", "00000001" } }, StoreLines(result.database));
+    EXPECT_EQ(again.database, result.database);
+    EXPECT_EQ(again.report.already_in_file, 1);
+}
+
 TEST(ImportDatsTest, PictureIdsAreUniqueAndNeverNameANumberedScreenshot)
 {
     dat::PictureIds ids;
