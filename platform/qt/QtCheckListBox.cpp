@@ -1,23 +1,18 @@
 #include "platform/qt/QtCheckListBox.h"
 
-#include "platform/qt/QtText.h"
+#include "platform/qt/CheckListModel.h"
 #include "text/AsciiText.h"
 
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
-
-#include <algorithm>
-#include <string_view>
 
 namespace platform::qt {
 namespace {
 
 constexpr int ITEM_HEIGHT = 13;
-// The item's exact bytes; the shown text is only their decoding.
-constexpr int BYTES_ROLE = Qt::UserRole;
 
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
@@ -29,25 +24,14 @@ public:
     }
 };
 
-std::string ItemBytes(const QListWidgetItem* item)
-{
-    return item->data(BYTES_ROLE).toByteArray().toStdString();
-}
-
-void SetItemText(QListWidgetItem* item, const std::string& text)
-{
-    item->setData(BYTES_ROLE, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    item->setText(ToQString(text));
-}
-
 } // namespace
 
-/// The list widget: a selection, once made, is only ever moved to another item by
+/// The list view: a selection, once made, is only ever moved to another item by
 /// the user, never taken away (no deselection by Ctrl+click or a click below the
 /// items), and a double-click anywhere inside counts.
-class CheckListWidget : public QListWidget {
+class CheckListView : public QListView {
 public:
-    using QListWidget::QListWidget;
+    using QListView::QListView;
 
     std::function<void()> on_double_click;
 
@@ -66,42 +50,44 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-        if (arrow && count() > 0 && selectedItems().isEmpty()) {
-            setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        if (arrow && model()->rowCount() > 0 && !selectionModel()->hasSelection()) {
+            setCurrentIndex(model()->index(0, 0));
             return;
         }
-        QListWidget::keyPressEvent(event);
+        QListView::keyPressEvent(event);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        QListWidget::mouseDoubleClickEvent(event);
+        QListView::mouseDoubleClickEvent(event);
         if (event->button() == Qt::LeftButton && on_double_click)
             on_double_click();
     }
 };
 
 QtCheckListBox::QtCheckListBox(QWidget* parent, const QString& name)
-    : m_widget(new CheckListWidget(parent))
+    : m_widget(new CheckListView(parent))
+    , m_model(new CheckListModel(m_widget))
 {
     m_widget->setObjectName(name);
+    m_widget->setModel(m_model);
     m_widget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_widget->setUniformItemSizes(true);
     m_widget->setItemDelegate(new FixedHeightDelegate(m_widget));
-    QObject::connect(m_widget, &QListWidget::itemSelectionChanged, &m_receiver, [this] {
-        if (SelectedIndex() >= 0 && m_on_selection)
+    QObject::connect(m_widget->selectionModel(), &QItemSelectionModel::selectionChanged, &m_receiver, [this] {
+        if (!m_changing_rows && SelectedIndex() >= 0 && m_on_selection)
             m_on_selection();
     });
-    QObject::connect(m_widget, &QListWidget::itemChanged, &m_receiver,
-        [this](QListWidgetItem* item) { TickToggled(m_widget->row(item)); });
+    m_model->on_user_toggled = [this](int row) { TickToggled(row); };
 }
 
 QtCheckListBox::~QtCheckListBox()
 {
     m_widget->on_double_click = nullptr;
+    m_model->on_user_toggled = nullptr;
 }
 
-QListWidget* QtCheckListBox::Widget() const
+QListView* QtCheckListBox::Widget() const
 {
     return m_widget;
 }
@@ -117,47 +103,41 @@ void QtCheckListBox::TickToggled(int row)
     // yet (the list took the focus without a selection): it is selected first, as
     // a click in its tick box would.
     if (SelectedIndex() != row)
-        m_widget->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        m_widget->setCurrentIndex(m_model->index(row));
     if (m_on_tick)
         m_on_tick();
 }
 
 int QtCheckListBox::Count() const
 {
-    return m_widget->count();
+    return m_model->Count();
 }
 
 std::string QtCheckListBox::Text(int index) const
 {
-    return ItemBytes(m_widget->item(index));
+    return m_model->Text(index);
 }
 
 void QtCheckListBox::SetText(int index, const std::string& text)
 {
-    const QSignalBlocker blocker(m_widget);
-    SetItemText(m_widget->item(index), text);
+    m_model->SetText(index, text);
 }
 
 void QtCheckListBox::Delete(int index)
 {
-    const QSignalBlocker blocker(m_widget);
+    const QScopedValueRollback changing(m_changing_rows, true);
     // Qt would move the current item, and with it the selection, to a neighbour;
     // like the memory list, the list is left without a selection instead.
-    if (m_widget->currentRow() == index || SelectedIndex() == index)
+    if (m_widget->currentIndex().row() == index || SelectedIndex() == index)
         m_widget->selectionModel()->clear();
-    delete m_widget->takeItem(index);
+    m_model->Remove(index);
 }
 
 int QtCheckListBox::Add(const std::string& text)
 {
-    // Compared in place: a copy per step made filling 40,000 games allocate half
-    // a million strings at the start.
-    const auto sorts_before = [this, &text](int index) {
-        const QByteArray bytes = m_widget->item(index)->data(BYTES_ROLE).toByteArray();
-        return text::LessIgnoreCase(text, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    };
+    const auto sorts_before = [this, &text](int index) { return text::LessIgnoreCase(text, m_model->Text(index)); };
     int low = 0;
-    int high = m_widget->count();
+    int high = m_model->Count();
     // Lists are mostly filled in order: then the new item goes last, found with
     // one comparison instead of a search.
     if (high > 0 && !sorts_before(high - 1))
@@ -169,36 +149,31 @@ int QtCheckListBox::Add(const std::string& text)
         else
             low = middle + 1;
     }
-    auto* item = new QListWidgetItem;
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setCheckState(Qt::Unchecked);
-    SetItemText(item, text);
-    const QSignalBlocker blocker(m_widget);
-    m_widget->insertItem(low, item);
+    const QScopedValueRollback changing(m_changing_rows, true);
+    m_model->Insert(low, text);
     return low;
 }
 
 void QtCheckListBox::Clear()
 {
-    const QSignalBlocker blocker(m_widget);
-    m_widget->clear();
+    const QScopedValueRollback changing(m_changing_rows, true);
+    m_model->Clear();
 }
 
 bool QtCheckListBox::Checked(int index) const
 {
-    return m_widget->item(index)->checkState() == Qt::Checked;
+    return m_model->Checked(index);
 }
 
 void QtCheckListBox::SetChecked(int index, bool checked)
 {
-    const QSignalBlocker blocker(m_widget);
-    m_widget->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    m_model->SetChecked(index, checked);
 }
 
 int QtCheckListBox::SelectedIndex() const
 {
-    const QList<QListWidgetItem*> selected = m_widget->selectedItems();
-    return selected.isEmpty() ? -1 : m_widget->row(selected.first());
+    const QModelIndexList selected = m_widget->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 bool QtCheckListBox::Enabled() const

@@ -7,16 +7,18 @@
 
 #include <functional>
 
-class QListWidget;
+class QListView;
 class QWidget;
 
 namespace platform::qt {
 
-class CheckListWidget;
+class CheckListModel;
+class CheckListView;
 
-/// A letter list on a QListWidget: two-state ticks, rows 13 pixels high, one item
-/// selected at most, items kept sorted by this adapter. The user's actions reach
-/// the handlers set below; changes made through this interface never do.
+/// A letter list on a QListView over a CheckListModel: two-state ticks, rows 13
+/// pixels high, one item selected at most, items kept sorted by this adapter. The
+/// user's actions reach the handlers set below; changes made through this
+/// interface never do.
 class QtCheckListBox : public CheckListBox {
 public:
     /// Creates the list widget as a child of `parent`, named `name`.
@@ -25,7 +27,7 @@ public:
     QtCheckListBox(const QtCheckListBox&) = delete;
     QtCheckListBox& operator=(const QtCheckListBox&) = delete;
 
-    QListWidget* Widget() const;
+    QListView* Widget() const;
 
     /// The user selected another item, by mouse or keyboard.
     void OnSelectionChanged(std::function<void()> handler) { m_on_selection = std::move(handler); }
@@ -50,7 +52,11 @@ public:
 private:
     void TickToggled(int row);
 
-    CheckListWidget* m_widget;
+    CheckListView* m_widget;
+    CheckListModel* m_model; // owned by the view
+    // Set while this adapter changes the rows: Qt reports the selection that moves
+    // along with them as changed, which is no choice of the user's.
+    bool m_changing_rows = false;
     QObject m_receiver; // ends the widget's connections when this adapter goes
     std::function<void()> m_on_selection;
     std::function<void()> m_on_tick;

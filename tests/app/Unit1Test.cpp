@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,7 +145,7 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
         EXPECT_EQ(tabs->tabBar()->tabRect(tab).width(), 23);
         EXPECT_EQ(tabs->tabBar()->tabRect(tab).top(), tabs->tabBar()->tabRect(0).top()) << "one row of tabs";
 
-        auto* list = Find<QListWidget>(form, names.list);
+        auto* list = Find<QListView>(form, names.list);
         auto* picture = Find<QLabel>(form, names.picture);
         auto* status = Find<QLabel>(form, names.status_label);
         auto* start = Find<QPushButton>(form, names.start_button);
@@ -154,7 +154,7 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
                  static_cast<QWidget*>(status), static_cast<QWidget*>(start) })
             EXPECT_EQ(widget->parentWidget(), tabs->widget(tab)) << widget->objectName().toStdString();
         EXPECT_EQ(list->geometry(), QRect(1, 1, 400, 298));
-        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(list->model()->rowCount(), 0);
         EXPECT_TRUE(list->isEnabled());
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
         EXPECT_EQ(picture->geometry(), QRect(406, 1, 224, 179));
@@ -224,7 +224,7 @@ TEST(Unit1Test, HiddenPageCannotBeReached)
         { "Ctrl+PgDown in the list", last_letter,
             [&] {
                 QTest::keyClick(
-                    tabs->widget(last_letter)->findChild<QListWidget*>(), Qt::Key_PageDown, Qt::ControlModifier);
+                    tabs->widget(last_letter)->findChild<QListView*>(), Qt::Key_PageDown, Qt::ControlModifier);
             } },
         { "arrow on the tab bar", last_letter, [&] { QTest::keyClick(bar, Qt::Key_Right); } },
         { "End on the tab bar", 0, [&] { QTest::keyClick(bar, Qt::Key_End); } },
@@ -267,7 +267,8 @@ TEST(Unit1Test, EveryPageIsBoundToItsOwnControls)
 
         Find<QPushButton>(fixture.form, names.start_button)->click();
         EXPECT_EQ(status->text(), QStringLiteral("Status: no game selectet !"));
-        Find<QListWidget>(fixture.form, names.list)->setCurrentRow(0);
+        auto* list = Find<QListView>(fixture.form, names.list);
+        list->setCurrentIndex(list->model()->index(0, 0));
         EXPECT_EQ(status->text(), QStringLiteral("Status :"));
         EXPECT_FALSE(Find<QLabel>(fixture.form, names.picture)->pixmap().isNull()) << "the default picture";
 
@@ -292,7 +293,7 @@ TEST(Unit1Test, FirstShowRunsTheStartUpOnceAndCloseReleasesTheStores)
 
     fixture.form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.activated; }, 5000));
-    EXPECT_EQ(Find<QListWidget>(fixture.form, "boxa")->count(), 1);
+    EXPECT_EQ(Find<QListView>(fixture.form, "boxa")->model()->rowCount(), 1);
     EXPECT_EQ(Find<QLabel>(fixture.form, "Label1")->text().toStdString(),
         "YOU have 2 of 2 supportet games (if a game checked = you can play it) !");
     const std::size_t database_lines = form.state.boxcrc.size();
@@ -327,7 +328,8 @@ TEST(Unit1Test, HandlerErrorsGoToAnErrorBoxAndCloseWaitsForTheHandler)
         visible_while_box_open = fixture.form.isVisible() && !form.state.closed;
         box->button(QMessageBox::Ok)->click();
     });
-    Find<QListWidget>(fixture.form, "boxa")->setCurrentRow(0);
+    auto* list = Find<QListView>(fixture.form, "boxa");
+    list->setCurrentIndex(list->model()->index(0, 0));
 
     EXPECT_NE(error.indexOf(QStringLiteral("00004.jpg")), -1) << error.toStdString();
     EXPECT_NE(error.indexOf(QStringLiteral("Not a JPEG file")), -1) << error.toStdString();

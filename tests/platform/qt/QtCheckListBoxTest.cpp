@@ -5,7 +5,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPrograms.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -39,16 +39,18 @@ struct ListFixture {
 
     QPoint TickBox(int row) const
     {
-        QListWidget* widget = list.Widget();
+        QListView* widget = list.Widget();
         QStyleOptionViewItem option;
         option.initFrom(widget);
-        option.rect = widget->visualItemRect(widget->item(row));
+        option.rect = widget->visualRect(Row(row));
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.text = widget->item(row)->text();
+        option.text = Row(row).data().toString();
         return widget->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget).center();
     }
 
-    QPoint Text(int row) const { return list.Widget()->visualItemRect(list.Widget()->item(row)).center(); }
+    QPoint Text(int row) const { return list.Widget()->visualRect(Row(row)).center(); }
+
+    QModelIndex Row(int row) const { return list.Widget()->model()->index(row, 0); }
 
     QApplication& application = testing_support::TestApplication();
     QWidget window;
@@ -135,7 +137,7 @@ TEST(QtCheckListBoxTest, ChangesThroughTheInterfaceReachNoHandler)
     QtCheckListBox& list = fixture.list;
     for (const char* text : { "Beta", "Delta", "Gamma" })
         list.Add(text);
-    list.Widget()->setCurrentRow(1);
+    list.Widget()->setCurrentIndex(fixture.Row(1));
     ASSERT_EQ(fixture.selections, 1);
     ASSERT_EQ(list.SelectedIndex(), 1);
 
@@ -147,7 +149,7 @@ TEST(QtCheckListBoxTest, ChangesThroughTheInterfaceReachNoHandler)
     list.SetChecked(2, false);
     list.Delete(2);
     EXPECT_EQ(list.SelectedIndex(), -1);
-    list.Widget()->setCurrentRow(0);
+    list.Widget()->setCurrentIndex(fixture.Row(0));
     list.Clear();
 
     EXPECT_EQ(fixture.selections, 2);
@@ -167,8 +169,7 @@ TEST(QtCheckListBoxTest, UserActionsReachTheirHandlersAndTicksStay)
 
     // A list that takes the focus without a selection puts its focus frame on the
     // first item; the first arrow key then selects that item, not the next one.
-    list.Widget()->selectionModel()->setCurrentIndex(
-        list.Widget()->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    list.Widget()->selectionModel()->setCurrentIndex(fixture.Row(0), QItemSelectionModel::NoUpdate);
     QTest::keyClick(list.Widget(), Qt::Key_Down);
     EXPECT_EQ(list.SelectedIndex(), 0);
     EXPECT_EQ(fixture.selections, 1);
@@ -212,8 +213,7 @@ TEST(QtCheckListBoxTest, UserActionsReachTheirHandlersAndTicksStay)
     // A space on the current item that is not selected (the list took the focus
     // without a selection) selects it before the tick handler runs.
     list.Widget()->clearSelection();
-    list.Widget()->selectionModel()->setCurrentIndex(
-        list.Widget()->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    list.Widget()->selectionModel()->setCurrentIndex(fixture.Row(1), QItemSelectionModel::NoUpdate);
     const int selections_before = fixture.selections;
     QTest::keyClick(list.Widget(), Qt::Key_Space);
     EXPECT_EQ(list.SelectedIndex(), 1);
