@@ -87,7 +87,13 @@ void FillLetterLists(Form& form)
         list.Clear();
         // The collection's sections are read as "#", "a" .. "z"; the lookup ignores case.
         const std::string section(1, text::LowerAscii(data::GAME_SECTIONS[page]));
-        for (const std::string& key : form.state.collection->ListKeys(section))
+        std::vector<std::string> keys = form.state.collection->ListKeys(section);
+        // The file holds the keys in the order the scan found them. Sorted first
+        // (stably, so equal texts keep the order Add gives them), each key goes
+        // last, and the list never shifts its items to make room.
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const std::string& a, const std::string& b) { return text::LessIgnoreCase(a, b); });
+        for (const std::string& key : keys)
             list.Add(key);
     }
 }

@@ -97,8 +97,20 @@ IniStore::Section& IniStore::AddSection(const std::string& name)
 void IniStore::AddLine(Section& section, std::string line)
 {
     // The first line of a name is the one lookups find; a later twin keeps no entry.
-    section.keys.try_emplace(std::string(NamePart(line)), section.lines.size());
+    const std::size_t hash = FoldedHash {}(NamePart(line));
+    if (FindLine(section, NamePart(line), hash) == NO_LINE)
+        section.lines_by_name.emplace(hash, section.lines.size());
     section.lines.push_back(std::move(line));
+}
+
+std::size_t IniStore::FindLine(const Section& section, std::string_view name, std::size_t name_hash)
+{
+    const auto [first, last] = section.lines_by_name.equal_range(name_hash);
+    for (auto entry = first; entry != last; ++entry) {
+        if (EqualsIgnoreCase(NamePart(section.lines[entry->second]), name))
+            return entry->second;
+    }
+    return NO_LINE;
 }
 
 const IniStore::Section* IniStore::FindSectionExact(const std::string& name) const
@@ -112,10 +124,10 @@ std::string IniStore::ReadValue(const std::string& section, const std::string& k
     const Section* found = FindSectionExact(section);
     if (found == nullptr)
         return fallback;
-    const auto line = found->keys.find(std::string_view(key));
-    if (line == found->keys.end())
+    const std::size_t line = FindLine(*found, key, FoldedHash {}(key));
+    if (line == NO_LINE)
         return fallback;
-    const std::string& text = found->lines[line->second];
+    const std::string& text = found->lines[line];
     const std::size_t equals = text.find('=');
     return equals == std::string::npos ? std::string() : text.substr(equals + 1);
 }
@@ -151,9 +163,9 @@ void IniStore::WriteValue(const std::string& section, const std::string& key, co
     Section& target = found == m_exact_sections.end() ? AddSection(section) : m_sections[found->second];
     // A line matches when its name part equals the key without case; the new line
     // keeps that name part in another case at most, so the index stays right.
-    const auto line = target.keys.find(std::string_view(key));
-    if (line != target.keys.end()) {
-        std::string& old_line = target.lines[line->second];
+    const std::size_t line = FindLine(target, key, FoldedHash {}(key));
+    if (line != NO_LINE) {
+        std::string& old_line = target.lines[line];
         if (old_line != new_line) {
             old_line = std::move(new_line);
             m_changed = true;

@@ -78,12 +78,18 @@ private:
     struct Section {
         std::string name;
         std::vector<std::string> lines;
-        FoldedIndex keys; ///< name part of a line -> its first line
+        /// The folded hash of a line's name part -> that line, for the first line
+        /// of each name. Only line numbers are kept: a copy of every name would
+        /// add a string per game to a store of tens of thousands of them.
+        std::unordered_multimap<std::size_t, std::size_t> lines_by_name;
     };
+    static constexpr std::size_t NO_LINE = static_cast<std::size_t>(-1);
 
     void Load();
     Section& AddSection(const std::string& name);
     void AddLine(Section& section, std::string line);
+    /// The first line of `section` whose name part is `name` without case, or NO_LINE.
+    static std::size_t FindLine(const Section& section, std::string_view name, std::size_t name_hash);
     const Section* FindSectionExact(const std::string& name) const;
     void SerialiseInto(std::string& content) const;
 
