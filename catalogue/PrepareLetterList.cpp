@@ -91,8 +91,7 @@ void FillLetterLists(Form& form)
         // The file holds the keys in the order the scan found them. Sorted first
         // (stably, so equal texts keep the order Add gives them), each key goes
         // last, and the list never shifts its items to make room.
-        std::stable_sort(keys.begin(), keys.end(),
-            [](const std::string& a, const std::string& b) { return text::LessIgnoreCase(a, b); });
+        std::stable_sort(keys.begin(), keys.end(), text::LessIgnoreCase);
         for (const std::string& key : keys)
             list.Add(key);
     }
