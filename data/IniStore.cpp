@@ -97,15 +97,14 @@ IniStore::Section& IniStore::AddSection(const std::string& name)
 void IniStore::AddLine(Section& section, std::string line)
 {
     // The first line of a name is the one lookups find; a later twin keeps no entry.
-    const std::size_t hash = FoldedHash {}(NamePart(line));
-    if (FindLine(section, NamePart(line), hash) == NO_LINE)
-        section.lines_by_name.emplace(hash, section.lines.size());
+    if (FindLine(section, NamePart(line)) == NO_LINE)
+        section.lines_by_name.emplace(FoldedHash {}(NamePart(line)), section.lines.size());
     section.lines.push_back(std::move(line));
 }
 
-std::size_t IniStore::FindLine(const Section& section, std::string_view name, std::size_t name_hash)
+std::size_t IniStore::FindLine(const Section& section, std::string_view name)
 {
-    const auto [first, last] = section.lines_by_name.equal_range(name_hash);
+    const auto [first, last] = section.lines_by_name.equal_range(FoldedHash {}(name));
     for (auto entry = first; entry != last; ++entry) {
         if (EqualsIgnoreCase(NamePart(section.lines[entry->second]), name))
             return entry->second;
@@ -124,7 +123,7 @@ std::string IniStore::ReadValue(const std::string& section, const std::string& k
     const Section* found = FindSectionExact(section);
     if (found == nullptr)
         return fallback;
-    const std::size_t line = FindLine(*found, key, FoldedHash {}(key));
+    const std::size_t line = FindLine(*found, key);
     if (line == NO_LINE)
         return fallback;
     const std::string& text = found->lines[line];
@@ -163,7 +162,7 @@ void IniStore::WriteValue(const std::string& section, const std::string& key, co
     Section& target = found == m_exact_sections.end() ? AddSection(section) : m_sections[found->second];
     // A line matches when its name part equals the key without case; the new line
     // keeps that name part in another case at most, so the index stays right.
-    const std::size_t line = FindLine(target, key, FoldedHash {}(key));
+    const std::size_t line = FindLine(target, key);
     if (line != NO_LINE) {
         std::string& old_line = target.lines[line];
         if (old_line != new_line) {

@@ -89,7 +89,7 @@ private:
     Section& AddSection(const std::string& name);
     void AddLine(Section& section, std::string line);
     /// The first line of `section` whose name part is `name` without case, or NO_LINE.
-    static std::size_t FindLine(const Section& section, std::string_view name, std::size_t name_hash);
+    static std::size_t FindLine(const Section& section, std::string_view name);
     const Section* FindSectionExact(const std::string& name) const;
     void SerialiseInto(std::string& content) const;
 
