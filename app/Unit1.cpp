@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "catalogue/LetterPageHandlers.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/WineRegistryVersionSource.h"
@@ -14,10 +13,11 @@
 #include "platform/qt/QtLabel.h"
 #include "platform/qt/QtPicture.h"
 #include "platform/qt/QtShell.h"
-#include "scanner/ScanDriver.h"
-#include "startup/Shutdown.h"
-#include "startup/SideFeatures.h"
-#include "startup/StartupSequence.h"
+#include "window/LetterPageHandlers.h"
+#include "window/ScanDriver.h"
+#include "window/Shutdown.h"
+#include "window/SideFeatures.h"
+#include "window/StartupSequence.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,7 +40,7 @@
 
 #include <chrono>
 
-namespace catalogue {
+namespace app {
 namespace {
 
 using platform::qt::PICTURE_HEIGHT;
@@ -50,7 +50,7 @@ constexpr const char* CAPTION = "ZarVO v0.32  -  by DRUSK  -  drusk@zarvo.exampl
 constexpr int CLIENT_WIDTH = 640;
 constexpr int CLIENT_HEIGHT = 480;
 constexpr int TAB_WIDTH = 23;
-constexpr int HIDDEN_PAGE = static_cast<int>(LETTER_PAGE_COUNT);
+constexpr int HIDDEN_PAGE = static_cast<int>(window::LETTER_PAGE_COUNT);
 
 const char* const COMBO_ITEMS[] = { "Mouse / Keyboard", "Mouse / Joystick", "Keyboard / Mouse", "Keyboard / Keyboard",
     "Keyboard / Joystick", "Joystick / Keyboard", "Joystick / Joystick", "Joystick / Mouse" };
@@ -208,7 +208,7 @@ TForm1::TForm1(std::string app_dir, QWidget* parent)
 
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         m_hot_key = std::make_unique<platform::linux_desktop::X11HotKey>(
-            [this] { Run([this] { app::LMDGlobalHotKey1KeyDown(m_form); }); });
+            [this] { Run([this] { window::LMDGlobalHotKey1KeyDown(m_form); }); });
 }
 
 TForm1::~TForm1()
@@ -221,8 +221,8 @@ TForm1::~TForm1()
 void TForm1::BuildLetterPages(QLabel* default_picture)
 {
     auto* tabs = Place(new LetterTabWidget(this), "Tabelle", 0, 0, CLIENT_WIDTH, 329);
-    for (std::size_t index = 0; index < LETTER_PAGE_COUNT; ++index) {
-        const LetterPageNames& names = LETTER_PAGES[index];
+    for (std::size_t index = 0; index < window::LETTER_PAGE_COUNT; ++index) {
+        const window::LetterPageNames& names = window::LETTER_PAGES[index];
         const int page_number = static_cast<int>(index);
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(names.page));
@@ -239,11 +239,14 @@ void TForm1::BuildLetterPages(QLabel* default_picture)
             new QPushButton(QStringLiteral("Start Selectet Game now !"), page), names.start_button, 445, 248, 148, 25);
         letter_page.start = std::make_unique<platform::qt::QtButton>(start);
 
-        letter_page.list->OnSelectionChanged([this, page_number] { Run([&] { ListClick(m_form, page_number); }); });
-        letter_page.list->OnTickToggled([this, page_number] { Run([&] { ListClickCheck(m_form, page_number); }); });
-        letter_page.list->OnDoubleClicked([this, page_number] { Run([&] { ListDblClick(m_form, page_number); }); });
+        letter_page.list->OnSelectionChanged(
+            [this, page_number] { Run([&] { window::ListClick(m_form, page_number); }); });
+        letter_page.list->OnTickToggled(
+            [this, page_number] { Run([&] { window::ListClickCheck(m_form, page_number); }); });
+        letter_page.list->OnDoubleClicked(
+            [this, page_number] { Run([&] { window::ListDblClick(m_form, page_number); }); });
         connect(start, &QPushButton::clicked, this,
-            [this, page_number] { Run([&] { StartButtonClick(m_form, page_number); }); });
+            [this, page_number] { Run([&] { window::StartButtonClick(m_form, page_number); }); });
     }
 }
 
@@ -253,12 +256,12 @@ void TForm1::BuildGroupBoxes()
         = Place(new QGroupBox(QStringLiteral("Scanning / File Handling"), this), "GroupBox1", 0, 352, 201, 105);
     auto* button1 = Place(new QPushButton(QStringLiteral("Scan new !"), group1), "Button1", 8, 24, 75, 25);
     auto* button2
-        = Place(new QPushButton(QString::fromLatin1(app::HOME_PAGE_ADDRESS), group1), "Button2", 8, 64, 185, 25);
+        = Place(new QPushButton(QString::fromLatin1(window::HOME_PAGE_ADDRESS), group1), "Button2", 8, 64, 185, 25);
     button2->setFont(Bold(font()));
     m_button1 = std::make_unique<platform::qt::QtButton>(button1);
     m_button2 = std::make_unique<platform::qt::QtButton>(button2);
-    connect(button1, &QPushButton::clicked, this, [this] { Run([this] { scanner::Button1Click(m_form); }); });
-    connect(button2, &QPushButton::clicked, this, [this] { Run([this] { app::Button2Click(m_form); }); });
+    connect(button1, &QPushButton::clicked, this, [this] { Run([this] { window::Button1Click(m_form); }); });
+    connect(button2, &QPushButton::clicked, this, [this] { Run([this] { window::Button2Click(m_form); }); });
 
     auto* group2 = Place(new QGroupBox(QStringLiteral("Video / Audio"), this), "GroupBox2", 400, 352, 240, 105);
     auto* radio1 = Place(
@@ -291,11 +294,11 @@ void TForm1::BuildGroupBoxes()
 
 void TForm1::BindForm()
 {
-    for (std::size_t index = 0; index < LETTER_PAGE_COUNT; ++index) {
+    for (std::size_t index = 0; index < window::LETTER_PAGE_COUNT; ++index) {
         LetterPage& page = m_pages[index];
         m_form.controls.pages[index] = { page.list.get(), page.picture.get(), page.status.get(), page.start.get() };
     }
-    FormControls& controls = m_form.controls;
+    window::FormControls& controls = m_form.controls;
     controls.label1 = m_label1.get();
     controls.label6 = m_label6.get();
     controls.gauge4 = m_gauge4.get();
@@ -304,7 +307,7 @@ void TForm1::BindForm()
     controls.radio_button2 = m_radio_button2.get();
     controls.window = m_window.get();
 
-    FormServices& services = m_form.services;
+    window::FormServices& services = m_form.services;
     services.dialogs = m_dialogs.get();
     services.events = m_events.get();
     services.shell = m_shell.get();
@@ -318,31 +321,31 @@ void TForm1::BindForm()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormState& state = m_form.state;
+    window::FormState& state = m_form.state;
     if (state.activation_scheduled)
         return;
     state.activation_scheduled = true;
     // After the show has been handled, so that the window is on the screen while
     // the start-up sequence runs.
-    QTimer::singleShot(0, this, [this] { Run([this] { app::FormActivate(m_form); }); });
+    QTimer::singleShot(0, this, [this] { Run([this] { window::FormActivate(m_form); }); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    FormState& state = m_form.state;
+    window::FormState& state = m_form.state;
     if (state.running_handlers > 0) {
         state.stop_requested = true;
         state.close_pending = true;
         event->ignore();
         return;
     }
-    Run([this] { app::FormClose(m_form); });
+    Run([this] { window::FormClose(m_form); });
     event->accept();
 }
 
 void TForm1::Run(const std::function<void()>& handler)
 {
-    FormState& state = m_form.state;
+    window::FormState& state = m_form.state;
     ++state.running_handlers;
     try {
         handler();
@@ -356,4 +359,4 @@ void TForm1::Run(const std::function<void()>& handler)
     }
 }
 
-} // namespace catalogue
+} // namespace app

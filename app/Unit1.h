@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/Form.h"
+#include "window/Form.h"
 
 #include <QWidget>
 
@@ -33,12 +33,12 @@ class QtPicture;
 class QtShell;
 } // namespace platform::qt
 
-namespace catalogue {
+namespace app {
 
 /// `Form1`, the program's one window: the 27 letter pages, the scan and home-page
 /// buttons, the display options, the emulator version line, the summary line and
 /// the scan progress bar, on a fixed 640 x 480 client area. It owns the Qt adapters
-/// of its controls and the Form the logic works on, and forwards every user action
+/// of its controls and the window::Form the handlers work on, and forwards every user action
 /// to its handler; an error a handler raises is shown in an error box and the
 /// window goes on.
 class TForm1 : public QWidget {
@@ -50,7 +50,7 @@ public:
     explicit TForm1(std::string app_dir, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Form& form() { return m_form; }
+    window::Form& form() { return m_form; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,8 +72,8 @@ private:
     /// Runs a handler; a std::exception it raises goes to the error box.
     void Run(const std::function<void()>& handler);
 
-    Form m_form;
-    std::array<LetterPage, LETTER_PAGE_COUNT> m_pages;
+    window::Form m_form;
+    std::array<LetterPage, window::LETTER_PAGE_COUNT> m_pages;
     std::unique_ptr<platform::qt::QtLabel> m_label1;
     std::unique_ptr<platform::qt::QtLabel> m_label6;
     std::unique_ptr<platform::qt::QtGauge> m_gauge4;
@@ -93,4 +93,4 @@ private:
     std::unique_ptr<platform::linux_desktop::X11HotKey> m_hot_key;
 };
 
-} // namespace catalogue
+} // namespace app

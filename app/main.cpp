@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     // captions on the frame line); Qt ships that style on every platform.
     QApplication::setStyle(QStringLiteral("Windows"));
     const std::string app_dir = platform::qt::PathFromQString(QCoreApplication::applicationDirPath()) + "/";
-    catalogue::TForm1 form1(app_dir);
+    app::TForm1 form1(app_dir);
     // The message boxes speak in the window's face too.
     QApplication::setFont(form1.font());
     form1.show();

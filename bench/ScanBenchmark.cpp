@@ -15,12 +15,12 @@
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
-#include "scanner/FormScanProgress.h"
+#include "window/FormScanProgress.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
-#include "scanner/ScanDriver.h"
-#include "startup/StartupSequence.h"
+#include "window/ScanDriver.h"
+#include "window/StartupSequence.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "text/ArchiveEntryName.h"
@@ -124,7 +124,7 @@ double ProcessorSeconds(const std::function<void()>& work)
 double StartupSeconds(const std::string& app_dir)
 {
     testing_support::TestForm test(app_dir);
-    return ProcessorSeconds([&] { app::FormActivate(test.form); });
+    return ProcessorSeconds([&] { window::FormActivate(test.form); });
 }
 
 /// FileCrc32 as first written: one table lookup per byte.
@@ -173,9 +173,9 @@ public:
         std::size_t records = 0;
         data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         // The progress the window's scan reports through, on the in-memory controls.
-        scanner::FormScanProgress progress(m_test.form);
+        window::FormScanProgress progress(m_test.form);
         scanner::IdentifyDisks(
-            *m_test.form.services.files, m_reader, progress, scanner::FormScanLists(m_test.form.state), m_root + "/",
+            *m_test.form.services.files, m_reader, progress, window::FormScanLists(m_test.form.state), m_root + "/",
             [&](const std::string& section, const std::string& key, const std::string& location) {
                 unsaved.WriteValue(section, key, location);
                 ++records;
@@ -206,7 +206,7 @@ public:
     std::size_t IdentifyLiterally()
     {
         ForgetFoundFiles();
-        catalogue::Form& form = m_test.form;
+        window::Form& form = m_test.form;
         std::size_t records = 0;
         data::IniStore unsaved(*m_test.form.services.files, m_app + "unsaved.sav");
         const scanner::DiskRecorder record
@@ -240,7 +240,7 @@ public:
     {
         ForgetFoundFiles();
         m_test.dialogs.folder_answers.push_back(m_root + folder);
-        scanner::Button1Click(m_test.form, { true, cached });
+        window::Button1Click(m_test.form, { true, cached });
         if (m_test.dialogs.messages.size() != 1)
             throw std::runtime_error("the scan showed a message besides its warning");
     }

@@ -9,7 +9,7 @@
 // in 20,200 folders by default), nearly none of which the database knows, so
 // that the figures show the search, the reading and the cache rather than the
 // saving of records.
-#include "scanner/ScanDriver.h"
+#include "window/ScanDriver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 
@@ -63,7 +63,7 @@ void Gap(Stall& stall, Clock::time_point start, Clock::time_point& last, Clock::
 
 /// Runs Button1Click on `root` with the program folder `app`, timing the gaps
 /// between the event pumps.
-Stall TimedScan(const std::string& app, const std::string& root, const scanner::ScanSettings& settings)
+Stall TimedScan(const std::string& app, const std::string& root, const window::ScanSettings& settings)
 {
     testing_support::TestForm test(app);
     test.OpenStores();
@@ -76,7 +76,7 @@ Stall TimedScan(const std::string& app, const std::string& root, const scanner::
         Gap(stall, start, last, Clock::now());
         ++stall.pumps;
     };
-    scanner::Button1Click(test.form, settings);
+    window::Button1Click(test.form, settings);
     const Clock::time_point end = Clock::now();
     Gap(stall, start, last, end);
     stall.total = Seconds(end - start);
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
 
     // Every file counts as settled, as in a collection unpacked some time ago.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const scanner::ScanSettings settings { true, true,
+    const window::ScanSettings settings { true, true,
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() };
     std::printf("%d images in %d folders\n", images, folders);
     for (const char* scan : { "first scan", "rescan through the cache" }) {

@@ -1,13 +1,17 @@
 #include "bench/TosecDatabase.h"
 
+#include "dat/GameNames.h"
+#include "data/CrcText.h"
 #include "data/EmulatorContract.h"
+#include "data/SectionLetter.h"
 
 #include <array>
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace bench {
@@ -65,19 +69,19 @@ DiskPart FindDiskPart(const std::string& name)
     return part;
 }
 
-std::string Upper(std::string text)
+/// The CRC text of a DAT's crc attribute, which may be written in small letters.
+std::string CrcTextOf(const std::string& attribute)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    const std::optional<std::uint32_t> crc = data::ParseCrcTextAnyCase(attribute);
+    return crc ? data::CrcText(*crc) : attribute;
 }
 
+/// The section the import files a game under, with "#" for the names that fit no
+/// letter either, so that every game of the DAT is in the benchmark's database.
 std::string SectionOf(const std::string& name)
 {
-    const char first = name.empty() ? '#' : name.front();
-    if (std::isalpha(static_cast<unsigned char>(first)))
-        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(first))));
-    return "#";
+    const std::size_t index = data::GameSectionIndex(dat::DatabaseName(name));
+    return std::string(1, data::GAME_SECTIONS[index == std::string_view::npos ? 0 : index]);
 }
 
 } // namespace
@@ -107,7 +111,7 @@ std::vector<DatabaseGame> ReadTosecGames(const std::string& dat_path)
         }
         if (element.rfind("<rom ", 0) != 0)
             continue;
-        const std::string crc = Upper(AttributeOf(element, "crc"));
+        const std::string crc = CrcTextOf(AttributeOf(element, "crc"));
         const DiskPart disk = FindDiskPart(game_name);
         if (disk.start != std::string::npos && disk.disks >= 2 && disk.disks <= 4) {
             const std::string set_name = game_name.substr(0, disk.start) + game_name.substr(disk.start + disk.length);

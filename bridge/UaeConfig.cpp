@@ -1,24 +1,20 @@
 #include "bridge/UaeConfig.h"
 
+#include "text/Lines.h"
+
 namespace bridge {
 
 UaeConfig UaeConfig::Parse(const std::string& text)
 {
     UaeConfig config;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        begin = end + 1;
+    text::ForEachLine(text, [&config](std::string_view line) {
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0)
-            continue;
-        config.m_values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
+        if (equals == std::string_view::npos || equals == 0)
+            return;
+        config.m_values[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
+    });
     return config;
 }
 

@@ -1,5 +1,7 @@
 #include "dat/GameNames.h"
 
+#include "text/ControlBytes.h"
+
 #include <algorithm>
 
 namespace dat {
@@ -9,8 +11,7 @@ bool IsForbidden(char c)
 {
     // "=" ends the name part of an INI line; control characters include CR and LF,
     // which split the line, and 0x1A, which ends the file for the reader.
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || c == '=';
+    return text::IsControlByte(c) || c == '=';
 }
 
 } // namespace

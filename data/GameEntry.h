@@ -12,6 +12,8 @@ namespace data {
 /// Names of the files that lie in the program folder.
 inline constexpr const char* GAME_DATABASE_FILE = "zarvo.dat";
 inline constexpr const char* COLLECTION_FILE = "zarvo.sav";
+/// The folder of the games' screenshots, "<picture id>.jpg" each.
+inline constexpr const char* PICTURE_FOLDER = "pic";
 
 /// The layout of a game entry: per disk its CRC text (see CrcText.h), its 2-digit
 /// configuration number and, in a game of several disks, the 2-digit disk count;

@@ -1,6 +1,7 @@
 #include "data/IniStore.h"
 
 #include "text/AsciiText.h"
+#include "text/Lines.h"
 
 namespace data {
 
@@ -60,29 +61,24 @@ void IniStore::Parse(const std::string& content)
     m_folded_sections.clear();
     m_changed = false;
     Section* current = nullptr;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
+    text::ForEachLine(content, [&](std::string_view bytes) {
+        std::string line(bytes);
         std::erase(line, '\r');
-        start = end + 1;
-
         if (line.empty())
-            continue;
+            return true;
         if (line.front() == '\x1A')
-            break;
+            return false;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             // A name seen before, in any case, drops the lines up to the next header.
             const std::string name = line.substr(1, line.size() - 2);
             current = m_folded_sections.contains(name) ? nullptr : &AddSection(name);
-            continue;
+            return true;
         }
         // Lines before the first header, or in a dropped section, have no section.
         if (current != nullptr)
             AddLine(*current, std::move(line));
-    }
+        return true;
+    });
 }
 
 IniStore::Section& IniStore::AddSection(const std::string& name)

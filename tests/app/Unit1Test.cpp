@@ -1,8 +1,8 @@
 #include "app/Unit1.h"
 #include "data/IniStore.h"
-#include "startup/SideFeatures.h"
 #include "tests/support/QtTestApplication.h"
 #include "tests/support/TempFolder.h"
+#include "window/SideFeatures.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,11 +20,11 @@
 
 #include <gtest/gtest.h>
 
-using catalogue::LETTER_PAGE_COUNT;
-using catalogue::LETTER_PAGES;
-using catalogue::TForm1;
+using app::TForm1;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
+using window::LETTER_PAGE_COUNT;
+using window::LETTER_PAGES;
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
         { "GroupBox2", "Form1", { 400, 352, 240, 105 }, "Video / Audio" },
         { "Gauge4", "Form1", { 0, 460, 640, 20 }, {} },
         { "Button1", "GroupBox1", { 8, 24, 75, 25 }, "Scan new !" },
-        { "Button2", "GroupBox1", { 8, 64, 185, 25 }, app::HOME_PAGE_ADDRESS },
+        { "Button2", "GroupBox1", { 8, 64, 185, 25 }, window::HOME_PAGE_ADDRESS },
         { "RadioButton1", "GroupBox2", { 8, 16, 177, 17 }, "Start Game in Windowed Mode" },
         { "RadioButton2", "GroupBox2", { 8, 32, 177, 17 }, "Start Game in FullScreen Mode" },
         { "RadioButton3", "GroupBox2", { 8, 64, 113, 17 }, "Normal Audio" },
@@ -137,7 +137,7 @@ TEST(Unit1Test, ControlsHaveTheirNamesPlacesTextsAndStates)
     ASSERT_EQ(tabs->count(), HIDDEN_PAGE + 1);
     EXPECT_EQ(tabs->currentIndex(), 0);
     for (std::size_t index = 0; index < LETTER_PAGE_COUNT; ++index) {
-        const catalogue::LetterPageNames& names = LETTER_PAGES[index];
+        const window::LetterPageNames& names = LETTER_PAGES[index];
         SCOPED_TRACE(names.page);
         const int tab = static_cast<int>(index);
         EXPECT_EQ(tabs->tabText(tab), QString::fromLatin1(names.section));
@@ -250,18 +250,18 @@ TEST(Unit1Test, HiddenPageCannotBeReached)
 TEST(Unit1Test, EveryPageIsBoundToItsOwnControls)
 {
     WindowFixture fixture;
-    catalogue::Form& form = fixture.form.form();
+    window::Form& form = fixture.form.form();
     form.state.game_db = std::make_unique<data::IniStore>(*form.services.files, fixture.folder.Path() + "zarvo.dat");
     form.state.collection = std::make_unique<data::IniStore>(*form.services.files, fixture.folder.Path() + "zarvo.sav");
-    for (const catalogue::LetterPageControls& page : form.controls.pages) {
+    for (const window::LetterPageControls& page : form.controls.pages) {
         page.list->Add("Game");
         page.status->SetText("Status: before");
     }
     for (std::size_t index = 0; index < LETTER_PAGE_COUNT; ++index) {
-        const catalogue::LetterPageNames& names = LETTER_PAGES[index];
+        const window::LetterPageNames& names = LETTER_PAGES[index];
         SCOPED_TRACE(names.page);
         std::vector<QString> others_before;
-        for (const catalogue::LetterPageNames& other : LETTER_PAGES)
+        for (const window::LetterPageNames& other : LETTER_PAGES)
             others_before.push_back(Find<QLabel>(fixture.form, other.status_label)->text());
         auto* status = Find<QLabel>(fixture.form, names.status_label);
 
@@ -288,7 +288,7 @@ TEST(Unit1Test, FirstShowRunsTheStartUpOnceAndCloseReleasesTheStores)
     WriteFile(fixture.folder.Path() + "zarvo.dat",
         "[A]\r\nAmber=111111110100004\r\n[B]\r\nBlitz=EEEEEEEE0000008\r\n[ROMS]\r\nROMS=2\r\n");
     WriteFile(fixture.folder.Path() + "zarvo.sav", collection);
-    catalogue::Form& form = fixture.form.form();
+    window::Form& form = fixture.form.form();
     EXPECT_FALSE(form.state.activated);
 
     fixture.form.show();
@@ -312,7 +312,7 @@ TEST(Unit1Test, HandlerErrorsGoToAnErrorBoxAndCloseWaitsForTheHandler)
     WindowFixture fixture;
     WriteFile(fixture.folder.Path() + "zarvo.dat", "[A]\r\nAmber=111111110100004\r\n");
     WriteFile(fixture.folder.Path() + "pic/00004.jpg", "not a JPEG");
-    catalogue::Form& form = fixture.form.form();
+    window::Form& form = fixture.form.form();
     fixture.form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.state.activated; }, 5000));
     form.controls.pages[1].list->Add("Amber");

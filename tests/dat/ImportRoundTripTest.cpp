@@ -3,7 +3,7 @@
 #include "data/CrcText.h"
 #include "platform/qt/QtText.h"
 #include "scanner/Crc32.h"
-#include "scanner/ScanDriver.h"
+#include "window/ScanDriver.h"
 #include "tests/dat/DatXml.h"
 #include "tests/support/TestForm.h"
 
@@ -77,7 +77,7 @@ TEST(ImportRoundTripTest, EveryCompleteSetIsRecordedAndTickedAfterAScan)
     test.OpenStores();
     test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
     test.dialogs.folder_answers.push_back(tree);
-    scanner::Button1Click(test.form);
+    window::Button1Click(test.form);
 
     const std::string cafe = "Caf\xC3\xA9 Racer (1993)";
     EXPECT_EQ(test.ListTexts(1), Texts { "[x] Alpha (1990)(PD)" });

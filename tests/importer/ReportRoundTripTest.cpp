@@ -8,7 +8,7 @@
 #include "data/GameEntry.h"
 #include "data/SectionLetter.h"
 #include "scanner/ScanCache.h"
-#include "scanner/ScanDriver.h"
+#include "window/ScanDriver.h"
 #include "tests/support/DiskWithCrc.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
@@ -131,7 +131,7 @@ TEST_F(ReportRoundTripTest, ReportAgreesWithTheScanOnEveryGame)
     test.OpenStores();
     test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
     test.dialogs.folder_answers.push_back(TREE);
-    scanner::Button1Click(test.form);
+    window::Button1Click(test.form);
     ASSERT_TRUE(test.memory_files.IsFile(APP_DIR + scanner::SCAN_CACHE_FILE));
 
     // A file that turned unreadable since the scan: listed, and the rest goes on.

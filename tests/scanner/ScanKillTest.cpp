@@ -11,11 +11,11 @@
 #include "scanner/CollectionCommit.h"
 #include "scanner/Crc32.h"
 #include "scanner/ScanCache.h"
-#include "scanner/ScanDriver.h"
-#include "startup/StartupSequence.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "tests/support/ZipFixture.h"
+#include "window/ScanDriver.h"
+#include "window/StartupSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -154,9 +154,9 @@ public:
             test.form.services.zip = &zip;
             NotingClock clock(test.gauge4, m_readings);
             test.form.services.clock = &clock;
-            app::FormActivate(test.form);
+            window::FormActivate(test.form);
             test.dialogs.folder_answers.push_back(Root());
-            scanner::Button1Click(test.form);
+            window::Button1Click(test.form);
             test.form.state.collection->Close();
             status = 0;
         } catch (...) {
@@ -248,7 +248,7 @@ public:
         test.form.state.started_ns
             = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                   .count();
-        app::FormActivate(test.form);
+        window::FormActivate(test.form);
     }
 
 private:

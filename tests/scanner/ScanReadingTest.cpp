@@ -15,12 +15,12 @@
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
-#include "scanner/ScanDriver.h"
-#include "startup/Shutdown.h"
 #include "tests/support/RecordingScanProgress.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "tests/support/ZipFixture.h"
+#include "window/ScanDriver.h"
+#include "window/Shutdown.h"
 
 #include <gtest/gtest.h>
 
@@ -377,11 +377,11 @@ TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCac
         test->dialogs.folder_answers.push_back(root);
         test->dialogs.folder_answers.push_back(root);
     }
-    const scanner::ScanSettings without_cache { true, false };
-    const scanner::ScanSettings with_cache { true, true, FAR_FUTURE_NS };
+    const window::ScanSettings without_cache { true, false };
+    const window::ScanSettings with_cache { true, true, FAR_FUTURE_NS };
 
-    scanner::Button1Click(cached.form, with_cache);
-    scanner::Button1Click(plain.form, without_cache);
+    window::Button1Click(cached.form, with_cache);
+    window::Button1Click(plain.form, without_cache);
     ASSERT_EQ(ReadFile(cached_app.Path() + "zarvo.sav"), ReadFile(app.Path() + "zarvo.sav"));
     ASSERT_TRUE(Exists(cached_app.Path() + scanner::SCAN_CACHE_FILE));
     EXPECT_FALSE(Exists(app.Path() + scanner::SCAN_CACHE_FILE));
@@ -411,8 +411,8 @@ TEST_F(ScanReadingTest, ACollectionEditedBetweenScansGivesWhatAScanWithoutTheCac
     WriteZip(archive, { { "inside/Fgame5-1.adf", DiskContent(8, 1) } });
     SetModified(archive, LONG_AGO_NS);
 
-    scanner::Button1Click(cached.form, with_cache);
-    scanner::Button1Click(plain.form, without_cache);
+    window::Button1Click(cached.form, with_cache);
+    window::Button1Click(plain.form, without_cache);
 
     const std::string edited = ReadFile(app.Path() + "zarvo.sav");
     EXPECT_EQ(ReadFile(cached_app.Path() + "zarvo.sav"), edited);
@@ -441,7 +441,7 @@ TEST_F(ScanReadingTest, ADamagedCacheFileIsRebuiltWithoutAWord)
     WriteFile(cache_path, "ZarVO scan cache 1\n damaged beyond repair");
     test.dialogs.folder_answers.push_back(root);
 
-    scanner::Button1Click(test.form, { true, true, FAR_FUTURE_NS });
+    window::Button1Click(test.form, { true, true, FAR_FUTURE_NS });
 
     EXPECT_EQ(test.dialogs.messages.size(), 4u) << "the warning and the three damaged archives";
     EXPECT_TRUE(test.dialogs.errors.empty());
@@ -506,10 +506,10 @@ TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkersReadStopsAndJoinsThem)
         test.dialogs.folder_answers.push_back("/games");
         test.events.on_process = [&test, closing_pump] {
             if (test.events.count == closing_pump)
-                app::FormClose(test.form);
+                window::FormClose(test.form);
         };
 
-        scanner::Button1Click(test.form);
+        window::Button1Click(test.form);
 
         EXPECT_EQ(test.events.count, closing_pump);
         EXPECT_LT(test.gauge4.Progress(), 200);
@@ -555,7 +555,7 @@ TEST(ScanReadingStopTest, TheWindowProcessesItsEventsWhileTheRescanCacheLoads)
     test.dialogs.folder_answers.push_back("/games");
     test.events.on_process = [&pumped] { pumped = true; };
 
-    scanner::Button1Click(test.form);
+    window::Button1Click(test.form);
 
     EXPECT_TRUE(waited);
     EXPECT_TRUE(pumped_while_loading);

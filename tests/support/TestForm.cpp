@@ -18,7 +18,7 @@ TestForm::TestForm(const std::string& app_dir)
 TestForm::TestForm(const std::string& app_dir, platform::FileSystem& chosen_files)
     : files(chosen_files)
 {
-    for (std::size_t page = 0; page < catalogue::LETTER_PAGE_COUNT; ++page) {
+    for (std::size_t page = 0; page < window::LETTER_PAGE_COUNT; ++page) {
         statuses[page].SetText("Status :");
         form.controls.pages[page] = { &lists[page], &pictures[page], &statuses[page], &starts[page] };
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/Form.h"
+#include "window/Form.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryControls.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -36,12 +36,12 @@ public:
     TestForm(const TestForm&) = delete;
     TestForm& operator=(const TestForm&) = delete;
 
-    catalogue::Form form;
+    window::Form form;
 
-    std::array<platform::memory::MemoryCheckListBox, catalogue::LETTER_PAGE_COUNT> lists;
-    std::array<platform::memory::MemoryPicture, catalogue::LETTER_PAGE_COUNT> pictures;
-    std::array<platform::memory::MemoryLabel, catalogue::LETTER_PAGE_COUNT> statuses;
-    std::array<platform::memory::MemoryButton, catalogue::LETTER_PAGE_COUNT> starts;
+    std::array<platform::memory::MemoryCheckListBox, window::LETTER_PAGE_COUNT> lists;
+    std::array<platform::memory::MemoryPicture, window::LETTER_PAGE_COUNT> pictures;
+    std::array<platform::memory::MemoryLabel, window::LETTER_PAGE_COUNT> statuses;
+    std::array<platform::memory::MemoryButton, window::LETTER_PAGE_COUNT> starts;
     platform::memory::MemoryLabel label1;
     platform::memory::MemoryLabel label6 { "WinUAE Version" };
     platform::memory::MemoryGauge gauge4;

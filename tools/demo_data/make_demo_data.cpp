@@ -140,7 +140,7 @@ std::string ProgramFolder(const char* argument)
 void LayOut(const std::string& folder, const std::string& recorded_folder)
 {
     std::filesystem::create_directories(folder + DISK_FOLDER);
-    std::filesystem::create_directories(folder + "pic");
+    std::filesystem::create_directories(folder + data::PICTURE_FOLDER);
 
     const std::string database_path = folder + data::GAME_DATABASE_FILE;
     std::filesystem::remove(database_path);
@@ -157,7 +157,8 @@ void LayOut(const std::string& folder, const std::string& recorded_folder)
         const std::string section = data::SectionLetter(game.name);
         database.WriteValue(section, game.name, GameEntry(game, disks, picture_id));
         if (game.screenshot) {
-            tools::WriteDemoScreenshot(folder + "pic/" + picture_id + ".jpg", static_cast<int>(index) + 1);
+            tools::WriteDemoScreenshot(
+                folder + data::PICTURE_FOLDER + "/" + picture_id + ".jpg", static_cast<int>(index) + 1);
             ++screenshots;
         }
         if (!game.owned)
