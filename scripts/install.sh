@@ -12,7 +12,12 @@
 # keeps the user's game database, collection file, rescan cache, Kickstart images and
 # pictures. A manifest in the program folder lists what the install added, with the
 # SHA-256 of every file it wrote, so that the uninstall removes exactly those files
-# that still hold what the install put there.
+# that still hold what the install put there; it removes nothing else, whatever the
+# manifest says: only the paths this script writes, and folders only when empty.
+#
+# Both refuse while ZarVO runs from the program folder (it holds .zarvo.lock there)
+# and hold that lock themselves while they work; two runs from one checkout take
+# turns.
 #
 # Without --build-dir, it installs the missing Debian packages and builds into build/
 # as scripts/run.sh does; with it, it takes the programs of that existing build.
@@ -93,20 +98,33 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 declare -A entry=()
 handler=""
 
+# Reads the manifest, taking from it only what this script can have added: files at
+# the paths it writes, folders above them, the link at its place, the files and
+# folders of the desktop tools that it names itself. Whatever else the manifest
+# lists stays out of reach; the handler is the bridge in the program folder.
 read_manifest() {
     [ -f "$manifest" ] || return 0
     local kind hash path
     while IFS=$'\t' read -r kind hash path; do
         case "$kind" in
-        file) entry["$path"]="file $hash" ;;
-        link | dir | made) entry["$path"]="$kind" ;;
-        handler) handler="$path" ;;
+        file) ! install_writes "$path" || entry["$path"]="file $hash" ;;
+        link) [ "$path" != "$bin_dir/zarvo-dat" ] || entry["$path"]="link" ;;
+        dir) ! install_makes_dir "$path" || entry["$path"]=dir ;;
+        made)
+            case "$path" in
+            "$data_home/mime" | "$applications/mimeinfo.cache" | "$config_home/mimeapps.list" | "$wine_registry")
+                entry["$path"]=made
+                ;;
+            esac
+            ;;
+        handler) handler="$program_dir/zarvo-uae-bridge" ;;
         esac
     done <"$manifest"
 }
 
 write_manifest() {
-    local temporary="$manifest.tmp" path kind
+    local temporary path kind
+    temporary="$manifest.$$.tmp"
     {
         printf '# What scripts/install.sh added: kind, SHA-256 of a written file, path.\n'
         {
@@ -153,9 +171,76 @@ unchanged() {
     [[ "$kind" == file\ * ]] && [ -f "$1" ] && [ ! -L "$1" ] && [ "${sha256[$1]:-}" = "${kind#file }" ]
 }
 
+# True when `path` is a regular file that holds what the install wrote there, hashed
+# now: a file saved since the run began counts as changed.
+unchanged_now() {
+    local kind="${entry[$1]:-}" line
+    [[ "$kind" == file\ * ]] && [ -f "$1" ] && [ ! -L "$1" ] || return 1
+    line="$(sha256sum -- "$1")" || return 1
+    [ "${line%%  *}" = "${kind#file }" ]
+}
+
 # The path without the program folder in front, for messages.
 short() {
     printf '%s' "${1#"$program_dir"/}"
+}
+
+# Sets `linked` to the first folder between the program folder and `path` that is a
+# symbolic link, or to nothing. The install never writes, and the uninstall never
+# removes, through one.
+linked_part() {
+    local rest="${1#"$program_dir"/}" part="$program_dir"
+    linked=""
+    [ "$rest" != "$1" ] || return 0
+    while [[ "$rest" == */* ]]; do
+        part="$part/${rest%%/*}"
+        rest="${rest#*/}"
+        if [ -L "$part" ]; then
+            linked="$part"
+            return
+        fi
+    done
+}
+
+# True when `path` is one that the install writes a file to: the programs, the demo
+# data and the Kickstart placeholders in the program folder (not through a linked
+# folder), the icons and the menu entry. The manifest may name others; they are
+# never the install's.
+install_writes() {
+    local path="$1" name size linked
+    case "$path" in
+    "$desktop_entry" | "$icons/scalable/apps/zarvo.svg") return 0 ;;
+    "$program_dir"/*)
+        name="${path#"$program_dir"/}"
+        linked_part "$path"
+        [ -z "$linked" ] || return 1
+        case "$name" in
+        zarvo | zarvo-dat | zarvo-uae-bridge | zarvo.dat | zarvo.sav | kick13.rom | kick20.rom | kick30.rom) return 0 ;;
+        demo-disks/*.adf | demo-disks/*.zip | pic/*.jpg) [[ "${name#*/}" != */* && "${name#*/}" != .* ]] ;;
+        *) return 1 ;;
+        esac
+        ;;
+    *)
+        for size in "${icon_sizes[@]}"; do
+            [ "$path" != "$icons/${size}x$size/apps/zarvo.png" ] || return 0
+        done
+        return 1
+        ;;
+    esac
+}
+
+# True when `path` is a folder the install may have created: one that holds, or lies
+# above, a path the install writes.
+install_makes_dir() {
+    local path="$1" base size
+    for base in "$program_dir/demo-disks" "$program_dir/pic" "$applications" "$data_home/mime/packages" \
+        "$config_home" "${wine_registry%/*}" "$bin_dir" "$icons/scalable/apps"; do
+        [[ "$base/" != "$path"/* ]] || return 0
+    done
+    for size in "${icon_sizes[@]}"; do
+        [[ "$icons/${size}x$size/apps/" != "$path"/* ]] || return 0
+    done
+    return 1
 }
 
 # Lists the user's files that stay: a folder with the number of files in it, the
@@ -185,6 +270,64 @@ describe_kept() {
     printf '%s' "$text"
 }
 
+# --- locks -------------------------------------------------------------------------
+
+# Runs of this script from one checkout take turns: a second one waits here for the
+# first, whose files it would otherwise change under it.
+take_turn() {
+    exec {turn_lock}<"${BASH_SOURCE[0]}"
+    if ! flock -n "$turn_lock"; then
+        echo "Waiting for another run of scripts/install.sh to finish ..." >&2
+        flock "$turn_lock"
+    fi
+}
+
+folder_locked=0
+
+# Takes the lock that the launcher holds on the program folder while it runs (its
+# single-instance lock, made as the launcher makes it where none exists), and keeps
+# it until the end: the update never replaces files under a running launcher, and no
+# launcher starts from the folder while it works. Another install from another
+# checkout holds it too. Without the program folder there is nothing to lock yet.
+lock_program_folder() {
+    local lock="$program_dir/.zarvo.lock" what="$1"
+    [ "$folder_locked" = 0 ] && [ -d "$program_dir" ] || return 0
+    if [ -L "$lock" ] || { [ -e "$lock" ] && [ ! -f "$lock" ]; }; then
+        fail "$what: $lock is not a regular file, so it cannot tell whether ZarVO is running from $program_dir/. Remove it first."
+    fi
+    if [ ! -e "$lock" ]; then
+        : >>"$lock"
+        chmod 644 "$lock"
+    fi
+    exec {folder_lock}<"$lock"
+    if ! flock -n "$folder_lock"; then
+        fail "$what: ZarVO is running from $program_dir/ (it holds $lock), or another scripts/install.sh works on it. Close ZarVO and run this again."
+    fi
+    folder_locked=1
+}
+
+# Staging folders are "zarvo-install.*" in $TMPDIR, each with a lock file that its
+# install holds: one whose lock is free belongs to an install that was killed.
+temp_root="${TMPDIR:-/tmp}"
+
+remove_stale_stages() {
+    local dir
+    for dir in "$temp_root"/zarvo-install.*; do
+        if [ -d "$dir" ] && [ ! -L "$dir" ] && [ -O "$dir" ] && [ -f "$dir/.lock" ] && [ ! -L "$dir/.lock" ] &&
+            flock -n "$dir/.lock" true; then
+            rm -rf -- "$dir"
+        fi
+    done
+}
+
+make_stage() {
+    remove_stale_stages
+    stage="$(mktemp -d -p "$temp_root" zarvo-install.XXXXXXXXXX)"
+    trap 'rm -rf "$stage"' EXIT
+    exec {stage_lock}>"$stage/.lock"
+    flock -n "$stage_lock"
+}
+
 # --- install ---------------------------------------------------------------------
 
 # Creates a folder and those above it that are missing, and records each one.
@@ -202,33 +345,57 @@ make_dir() {
 
 declare -A written=()
 
-# Replaces `target` by a copy of `source` (through a temporary file and a rename, so
-# that a running program never sees half a file) and records it with the hash of
-# `source`, which hash_files took.
-put_file() {
-    local source="$1" target="$2" mode="$3"
+# Copies `source` to a temporary file beside `target`, under a name of this run's
+# own, and sets `temporary` to its path. (install removes whatever is at that name
+# and creates the file anew, so it never writes through a link either.)
+copy_beside() {
+    local source="$1" target="$2" mode="$3" linked
+    linked_part "$target"
+    [ -z "$linked" ] || fail "$linked is a symbolic link; the install does not write through it."
     make_dir "${target%/*}"
-    local temporary="${target%/*}/.${target##*/}.install-tmp"
-    install -m "$mode" -T "$source" "$temporary"
-    mv -fT "$temporary" "$target"
-    entry["$target"]="file ${sha256[$source]}"
-    written["$target"]=1
+    temporary="${target%/*}/.${target##*/}.$$.install-tmp"
+    install -m "$mode" -T -- "$source" "$temporary"
+}
+
+# Records `target` as written, with the hash of `source` (which hash_files took).
+record_file() {
+    entry["$2"]="file ${sha256[$1]}"
+    written["$2"]=1
+}
+
+# Replaces `target` by a copy of `source` (through a temporary file and a rename, so
+# that a running program never sees half a file, and a link at `target` is replaced,
+# not written through).
+put_file() {
+    local source="$1" target="$2" temporary
+    copy_beside "$source" "$target" "$3"
+    mv -fT -- "$temporary" "$target"
+    record_file "$source" "$target"
 }
 
 kept=()
 
 # Lays out a file that becomes the user's: where one exists that is not exactly what
-# an earlier install wrote, it is the user's own and stays.
+# an earlier install wrote, it is the user's own and stays. The check is made at the
+# moment of replacing, so that a file saved since the update began stays too, and a
+# file that appears meanwhile where none was is not replaced either.
 offer_file() {
-    local source="$1" target="$2"
+    local source="$1" target="$2" temporary
+    copy_beside "$source" "$target" 644
     if [ -e "$target" ] || [ -L "$target" ]; then
-        if ! unchanged "$target"; then
-            unset 'entry[$target]'
-            kept+=("$(short "$target")")
-            return
+        if unchanged_now "$target"; then
+            mv -fT -- "$temporary" "$target"
         fi
+    else
+        mv -nT -- "$temporary" "$target"
     fi
-    put_file "$source" "$target" 644
+    if [ -e "$temporary" ]; then
+        rm -f -- "$temporary"
+        unset 'entry[$target]'
+        kept+=("$(short "$target")")
+        return
+    fi
+    record_file "$source" "$target"
 }
 
 # Records a file that a desktop tool is about to create where none exists yet.
@@ -296,6 +463,8 @@ install_for_user() {
     refuse_missing_tools
     refuse_unusable_paths
     refuse_foreign_link
+    take_turn
+    lock_program_folder "nothing was installed"
     read_manifest
     hash_recorded_files
     local updating=0
@@ -303,8 +472,7 @@ install_for_user() {
 
     # Everything to install is prepared in a staging folder first, so that a failure
     # there leaves the user's folders as they were.
-    stage="$(mktemp -d)"
-    trap 'rm -rf "$stage"' EXIT
+    make_stage
     "$demo_tool" "$stage/ZarVO" --recorded-in "$program_dir" >/dev/null
     local kickstart size
     for kickstart in kick13 kick20 kick30; do
@@ -335,9 +503,18 @@ EOF
     done < <(find "$stage/ZarVO" -type f -print0 | LC_ALL=C sort -z)
     hash_files "$built/zarvo" "$built/zarvo-dat" "$built/zarvo-uae-bridge" "$repo/desktop/zarvo.svg" \
         "$stage"/zarvo-*.png "$stage/zarvo.desktop" "${staged[@]}"
+    local target linked
+    for file in "${staged[@]}"; do
+        target="$program_dir/${file#"$stage/ZarVO/"}"
+        linked_part "$target"
+        [ -z "$linked" ] || fail "nothing was installed: $linked is a symbolic link, and the install writes into that folder, never through a link. Replace the link by the folder itself, or remove it."
+        # The uninstall removes only the paths that it knows the install writes.
+        install_writes "$target" || fail "nothing was installed: the demo data holds $(short "$target"), which this script does not know to remove again."
+    done
 
     # From here on the manifest records what is laid out, also when a step fails.
     make_dir "$program_dir"
+    lock_program_folder "nothing was installed"
     trap 'write_manifest; rm -rf "$stage"' EXIT
 
     for program in zarvo zarvo-dat zarvo-uae-bridge; do
@@ -363,7 +540,7 @@ EOF
     local path stale=()
     for path in "${!entry[@]}"; do
         if [[ "${entry[$path]}" == file\ * ]] && [ -z "${written[$path]:-}" ]; then
-            if unchanged "$path"; then
+            if unchanged_now "$path"; then
                 stale+=("$path")
             fi
             unset 'entry[$path]'
@@ -430,29 +607,55 @@ $output"
 
 # --- uninstall -------------------------------------------------------------------
 
+# True when the MIME database folder holds no package and nothing but what
+# update-mime-database generates from the packages.
+mime_generated_only() {
+    local dir="$1" path
+    [ -z "$(find "$dir/packages" -mindepth 1 ! -type d 2>/dev/null | head -n 1)" ] || return 1
+    while IFS= read -r -d '' path; do
+        case "${path#"$dir"/}" in
+        aliases | generic-icons | globs | globs2 | icons | magic | mime.cache | subclasses | treemagic | types | \
+            version | XMLnamespaces) ;;
+        packages/*) ;;
+        */*/*) return 1 ;;
+        */*.xml) ;;
+        *) return 1 ;;
+        esac
+    done < <(find "$dir" -mindepth 1 ! -type d -print0)
+}
+
 # True when a file or folder that a desktop tool made for the install holds nothing
 # that anyone else put there.
 holds_only_ours() {
     local path="$1"
+    [ ! -L "$path" ] || return 1
     case "$path" in
-    */mime) [ -z "$(find "$path/packages" -type f 2>/dev/null | head -n 1)" ] ;;
-    */mimeinfo.cache) [ -z "$(find "$(dirname "$path")" -maxdepth 1 -name '*.desktop' | head -n 1)" ] ;;
-    */mimeapps.list) ! grep -qv -e '^\[.*\]$' -e '^[[:space:]]*$' "$path" ;;
+    "$data_home/mime") [ -d "$path" ] && mime_generated_only "$path" ;;
+    "$applications/mimeinfo.cache")
+        [ -f "$path" ] && [ -z "$(find "$applications" -maxdepth 1 -name '*.desktop' | head -n 1)" ]
+        ;;
+    "$config_home/mimeapps.list") [ -f "$path" ] && ! grep -qv -e '^\[.*\]$' -e '^[[:space:]]*$' "$path" ;;
     # A registry file without any value: the bridge's key is all that was in it.
-    *.reg) ! grep -q -e '^"' -e '^@' "$path" ;;
+    "$wine_registry") [ -f "$path" ] && ! grep -q -e '^"' -e '^@' "$path" ;;
     *) return 1 ;;
     esac
 }
 
 uninstall_for_user() {
     [ -f "$manifest" ] || fail "ZarVO is not installed in $program_dir/ (no install manifest there); nothing was removed."
+    take_turn
+    lock_program_folder "nothing was removed"
     read_manifest
     hash_recorded_files
     local path removed=()
 
+    # The bridge unregisters itself: the one in the program folder, and only while it
+    # is the file that the install put there.
     if [ -n "$handler" ]; then
-        if [ -x "$handler" ]; then
+        if unchanged "$handler"; then
             "$handler" --uninstall >/dev/null
+        elif [ -e "$handler" ] || [ -L "$handler" ]; then
+            echo "The bridge $handler is not the one the install put there, so it was not run and the .uae handler stays registered." >&2
         else
             echo "The bridge $handler is gone, so the .uae handler stays registered." >&2
         fi
@@ -490,7 +693,7 @@ uninstall_for_user() {
 
     # The program's scratch: disks extracted from archives, the short-lived configuration.
     rm -rf "$program_dir/ziptmp" "$program_dir/tmp.uae"
-    rm -f "$manifest"
+    rm -f "$manifest" "$program_dir/.zarvo.lock"
     if [ "$purge" = 1 ]; then
         rm -rf "$program_dir" "$state_home/zarvo"
     fi

@@ -330,6 +330,187 @@ def snapshot_of_planted(root, home, relative):
     return entries
 
 
+# --- the program folder in use, and installs at once ---------------------------------
+
+def fake_build(root, build_dir, before_demo_data):
+    """A build folder with the programs of `build_dir` and a demo data tool that runs
+    the shell commands `before_demo_data` first: a way into the middle of an install."""
+    fake = tempfile.mkdtemp(prefix="build-", dir=root)
+    os.makedirs(os.path.join(fake, "ZarVO"))
+    for program in ("zarvo", "zarvo-dat", "zarvo-uae-bridge"):
+        os.symlink(os.path.join(build_dir, "ZarVO", program), os.path.join(fake, "ZarVO", program))
+    tool = os.path.join(fake, "tools", "demo_data", "zarvo_make_demo_data")
+    real_tool = os.path.join(build_dir, "tools", "demo_data", "zarvo_make_demo_data")
+    write_file(tool, f"#!/bin/sh\n{before_demo_data}\nexec {shlex.quote(real_tool)} \"$@\"\n".encode())
+    os.chmod(tool, 0o755)
+    return fake
+
+
+def hold_lock(path):
+    """Holds an exclusive flock on `path` as the running launcher holds its lock;
+    returns the open file, whose closing releases it."""
+    import fcntl
+    lock = open(path, "a")
+    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    return lock
+
+
+def test_concurrency(desktop, args):
+    """While the launcher holds the program folder, an update and an uninstall refuse
+    and change nothing; a collection saved while an update runs is kept; two installs
+    at once both succeed; a killed install's staging folder is removed by the next
+    one, and a finished install leaves none."""
+    root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
+    home = Home(root, desktop.env)
+    temp = os.path.join(root, "tmp")
+    os.makedirs(temp)
+    home.env["TMPDIR"] = temp
+    home.install("--build-dir", args.build_dir)
+
+    lock = hold_lock(home.path(".zarvo.lock"))
+    try:
+        before = snapshot(home.home)
+        for what, arguments in (("update", ("--build-dir", args.build_dir)), ("uninstall", ("--uninstall",))):
+            output = home.install(*arguments, expect=1)
+            check("ZarVO is running" in output and ".zarvo.lock" in output,
+                  f"the {what} while the launcher runs does not say why it refuses:\n{output}")
+            check(snapshot(home.home) == before, f"the refused {what} changed the home:\n"
+                  + describe_difference(before, snapshot(home.home)))
+    finally:
+        lock.close()
+
+    # A scan saves the collection (temporary file, then rename) after the update began.
+    saved = b"[M]\nMy Game=/games/My Game.adf\n"
+    sav = home.path("zarvo.sav")
+    save = (f"printf '%s' {shlex.quote(saved.decode())} >{shlex.quote(sav)}.scan && "
+            f"mv -f {shlex.quote(sav)}.scan {shlex.quote(sav)}")
+    output = home.install("--build-dir", fake_build(root, args.build_dir, save))
+    check(read_file(sav) == saved, "the update replaced the collection saved while it ran")
+    check("Kept your files" in output and "zarvo.sav" in output,
+          f"the update does not say it kept zarvo.sav:\n{output}")
+
+    # Two installs at once, in a fresh home: both succeed, and the uninstall then
+    # leaves the home as it was.
+    second = Home(tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder), desktop.env)
+    second.env["TMPDIR"] = temp
+    before = snapshot(second.root)
+    runs = [subprocess.Popen([INSTALL, "--build-dir", args.build_dir], env=second.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True) for _ in range(2)]
+    for run in runs:
+        output = run.communicate(timeout=240)[0]
+        check(run.returncode == 0, f"one of two installs at once ended with {run.returncode}:\n{output}")
+    second.install("--uninstall")
+    same_except_registry(before, snapshot(second.root), "after two installs at once and the uninstall")
+
+    # A killed install leaves its staging folder; the next one removes it, but not the
+    # folder of an install that still runs, nor anything else in the temporary folder.
+    check(os.listdir(temp) == [], f"finished installs left {os.listdir(temp)} in $TMPDIR")
+    home.install("--build-dir", fake_build(root, args.build_dir, 'kill -KILL "$PPID"; exit 1'), expect=-9)
+    check(len(os.listdir(temp)) == 1, f"the killed install left {os.listdir(temp)} in $TMPDIR")
+    others = {"other-program.1234", "zarvo-install.notafolder"}
+    os.makedirs(os.path.join(temp, "other-program.1234"))
+    write_file(os.path.join(temp, "zarvo-install.notafolder"), b"")
+    running = os.path.join(temp, "zarvo-install.running123")
+    os.makedirs(running)
+    lock = hold_lock(os.path.join(running, ".lock"))
+    try:
+        home.install("--build-dir", args.build_dir)
+        left = set(os.listdir(temp))
+    finally:
+        lock.close()
+    check(left == others | {"zarvo-install.running123"}, f"after the next install $TMPDIR holds {sorted(left)}")
+
+
+# --- what the install did not make -------------------------------------------------
+
+def append_to_manifest(home, lines):
+    with open(home.path(".install-manifest"), "a") as manifest:
+        manifest.write("".join(f"{kind}\t{sha}\t{path}\n" for kind, sha, path in lines))
+
+
+def test_edited_manifest(desktop, args):
+    """A manifest that names more than the install wrote: the update and the
+    uninstall remove none of the user's files that it lists with their true hashes,
+    no folder or registry file of the user's that it lists as made by the desktop
+    tools, and run no program that it names as the handler; and the uninstall runs
+    no bridge that is not the one the install put there."""
+    root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
+    home = Home(root, desktop.env)
+    home.install("--build-dir", args.build_dir)
+
+    ran = os.path.join(root, "ran")
+    handler = os.path.join(home.home, "bin", "tool")
+    write_file(handler, f"#!/bin/sh\necho \"$0 $*\" >>{shlex.quote(ran)}\n".encode())
+    os.chmod(handler, 0o755)
+    users = {os.path.join(home.home, "notes.txt"): b"the user's notes\n",
+             home.path("my-notes.txt"): b"notes in the program folder\n",
+             home.path("pic/notes.txt"): b"notes among the pictures\n",
+             os.path.join(home.home, "Documents", "mime", "letter.txt"): b"a letter in a folder named mime\n",
+             os.path.join(home.home, "Documents", "old.reg"): b"WINE REGISTRY Version 2\n"}
+    for path, content in users.items():
+        write_file(path, content)
+    foreign = [("file", hashlib.sha256(content).hexdigest(), path) for path, content in users.items()]
+    foreign += [("made", "-", os.path.join(home.home, "Documents", "mime")),
+                ("made", "-", os.path.join(home.home, "Documents", "old.reg")),
+                ("handler", "-", handler)]
+
+    append_to_manifest(home, foreign)
+    home.install("--build-dir", args.build_dir)
+    append_to_manifest(home, foreign)
+    output = home.install("--uninstall")
+    for path, content in users.items():
+        check(os.path.isfile(path) and read_file(path) == content,
+              f"the update or the uninstall of an edited manifest removed or changed {path}")
+    check(not os.path.exists(ran), "the uninstall ran the handler that the manifest names")
+    for gone in (home.entry, home.path("zarvo"), os.path.join(home.data_home, "applications",
+                                                               "zarvo-uae-bridge.desktop")):
+        check(not os.path.exists(gone), f"the uninstall of an edited manifest left {gone}:\n{output}")
+
+    home.install("--build-dir", args.build_dir)
+    os.remove(home.path("zarvo-uae-bridge"))
+    write_file(home.path("zarvo-uae-bridge"), f"#!/bin/sh\necho \"$0 $*\" >>{shlex.quote(ran)}\n".encode())
+    os.chmod(home.path("zarvo-uae-bridge"), 0o755)
+    output = home.install("--uninstall")
+    check(not os.path.exists(ran), "the uninstall ran a bridge that the install did not put there")
+    check("not the one the install put there" in output, f"the uninstall does not say why the .uae handler "
+          f"stays:\n{output}")
+
+
+def test_linked_folders(desktop, args):
+    """A folder of the program folder that the install writes into, replaced by a
+    link to a folder elsewhere: the update refuses, naming it, and changes nothing;
+    the uninstall removes nothing through it."""
+    root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
+    home = Home(root, desktop.env)
+    home.install("--build-dir", args.build_dir)
+    elsewhere = os.path.join(home.home, "elsewhere")
+    os.makedirs(elsewhere)
+    for part, damaged in (("demo-disks", "2 Fast Snails.adf"), ("pic", "00001.jpg")):
+        moved = os.path.join(elsewhere, part)
+        shutil.move(home.path(part), moved)
+        os.symlink(moved, home.path(part))
+        with open(os.path.join(moved, damaged), "ab") as changed:
+            changed.write(b"the user's change")
+        before = snapshot(home.home)
+        output = home.install("--build-dir", args.build_dir, expect=1)
+        check(home.path(part) in output and "symbolic link" in output,
+              f"the update through a linked {part} does not name it:\n{output}")
+        check(snapshot(home.home) == before, f"the update refused for a linked {part} changed the home:\n"
+              + describe_difference(before, snapshot(home.home)))
+        os.remove(home.path(part))
+        shutil.move(moved, home.path(part))
+
+    # The user moved the demo disks away, unchanged, and left a link in their place.
+    moved = os.path.join(elsewhere, "demo-disks")
+    home.install("--build-dir", args.build_dir)
+    shutil.move(home.path("demo-disks"), moved)
+    os.symlink(moved, home.path("demo-disks"))
+    before = snapshot(elsewhere)
+    home.install("--uninstall")
+    check(snapshot(elsewhere) == before, "the uninstall removed files through the linked demo-disks:\n"
+          + describe_difference(before, snapshot(elsewhere)))
+
+
 # --- refusals ---------------------------------------------------------------------
 
 def path_without(folder, tool, path):
@@ -377,6 +558,9 @@ SCENARIOS = {
     "menu_entry": (test_menu_entry, True),
     "update_uninstall": (test_update_uninstall, False),
     "refusals": (test_refusals, False),
+    "concurrency": (test_concurrency, False),
+    "edited_manifest": (test_edited_manifest, False),
+    "linked_folders": (test_linked_folders, False),
 }
 
 
