@@ -16,7 +16,7 @@
 # manifest says: only the paths this script writes, and folders only when empty.
 #
 # Both refuse while ZarVO runs from the program folder (it holds .zarvo.lock there)
-# and hold that lock themselves while they work; two runs from one checkout take
+# and hold that lock themselves while they work; two runs on one program folder take
 # turns.
 #
 # Without --build-dir, it installs the missing Debian packages and builds into build/
@@ -272,12 +272,14 @@ describe_kept() {
 
 # --- locks -------------------------------------------------------------------------
 
-# Runs of this script from one checkout take turns: a second one waits here for the
-# first, whose files it would otherwise change under it.
+# Runs of this script on one program folder take turns: a second one waits here for
+# the first, whose files it would otherwise change under it. The lock is on the
+# folder that holds the program folder, which exists before the program folder does.
 take_turn() {
-    exec {turn_lock}<"${BASH_SOURCE[0]}"
+    make_dir "${program_dir%/*}"
+    exec {turn_lock}<"${program_dir%/*}"
     if ! flock -n "$turn_lock"; then
-        echo "Waiting for another run of scripts/install.sh to finish ..." >&2
+        echo "Waiting for another run of scripts/install.sh on $program_dir/ to finish ..." >&2
         flock "$turn_lock"
     fi
 }
