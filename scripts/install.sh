@@ -332,7 +332,8 @@ make_stage() {
 
 # --- install ---------------------------------------------------------------------
 
-# Creates a folder and those above it that are missing, and records each one.
+# Creates a folder and those above it that are missing, and records each one that
+# it created (another run may create one at the same moment).
 make_dir() {
     local dir="$1" missing=() i
     while [ ! -d "$dir" ]; do
@@ -340,8 +341,11 @@ make_dir() {
         dir="${dir%/*}"
     done
     for ((i = ${#missing[@]} - 1; i >= 0; i--)); do
-        mkdir "${missing[i]}"
-        entry["${missing[i]}"]=dir
+        if mkdir "${missing[i]}" 2>/dev/null; then
+            entry["${missing[i]}"]=dir
+        elif [ ! -d "${missing[i]}" ]; then
+            mkdir "${missing[i]}"
+        fi
     done
 }
 
