@@ -11,6 +11,10 @@ namespace dat {
 inline constexpr const char* DEFAULT_CONFIG = "05";
 /// The number of games that need the AGA chipset: Kickstart 3.0 and AGA.
 inline constexpr const char* AGA_CONFIG = "50";
+/// The number of a game that comes as an archive to install on a hard drive, as
+/// WHDLoad's games do: Kickstart 3.0, AGA and a 68020, which WHDLoad needs at the
+/// least; the launch adds the hard drive and fast memory for an archive.
+inline constexpr const char* ARCHIVE_CONFIG = "50";
 
 /// Whether `number` can be asked for: "00" (listed without a configuration) or a
 /// number of the launcher's variant table.

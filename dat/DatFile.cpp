@@ -1,5 +1,7 @@
 #include "dat/DatFile.h"
 
+#include "dat/ClrMameProDat.h"
+#include "dat/GameArchives.h"
 #include "data/CrcText.h"
 #include "text/ControlBytes.h"
 
@@ -39,8 +41,12 @@ bool RefersToNul(std::string_view raw)
 } // namespace
 
 DatFile::DatFile(const std::string& file_name, std::string_view bytes)
-    : document_(std::make_unique<pugi::xml_document>())
 {
+    if (IsClrMameProText(bytes)) {
+        text_ = std::make_unique<ClrMameProDat>(ReadClrMameProDat(file_name, bytes));
+        return;
+    }
+    document_ = std::make_unique<pugi::xml_document>();
     // The default flags (entities decoded, line ends and blanks in attributes
     // normalised), with the text of an element kept in the element itself: a DAT
     // gives every game a <description> and more, which would each take a node.
@@ -75,11 +81,15 @@ DatFile::~DatFile() = default;
 
 std::string_view DatFile::Name() const
 {
+    if (text_)
+        return text_->name;
     return document_->child("datafile").child("header").child_value("name");
 }
 
 std::vector<DatGame> DatFile::Games() const
 {
+    if (text_)
+        return text_->games;
     std::vector<DatGame> games;
     for (const pugi::xml_node node : document_->child("datafile").children()) {
         // Logiqx DATs call a set <game>; newer ones from MAME's tools say <machine>.
@@ -96,6 +106,7 @@ std::vector<DatGame> DatFile::Games() const
             }
             game.roms.push_back(crc);
         }
+        game.archive = game.roms.size() == 1 && IsGameArchiveName(node.child("rom").attribute("name").value());
     }
     return games;
 }

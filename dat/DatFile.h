@@ -13,8 +13,8 @@ class xml_document;
 
 namespace dat {
 
-/// A DAT file that cannot be read as XML; the message names the file, the line and
-/// the parser's reason.
+/// A DAT file that cannot be read as XML or as clrmamepro's text format; the message
+/// names the file, the line and the parser's reason.
 class DatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,15 +33,19 @@ struct DatCrc {
 struct DatGame {
     std::string name;
     std::vector<DatCrc> roms;
+    bool archive = false; ///< its only file is a whole game's archive (IsGameArchiveName)
 };
 
-/// A parsed Logiqx XML DAT file.
+struct ClrMameProDat;
+
+/// A parsed DAT file: Logiqx XML, or clrmamepro's text format (IsClrMameProText).
 class DatFile {
 public:
-    /// Parses `bytes` (UTF-8, UTF-16 or as its declaration says); texts come out in
-    /// UTF-8. Throws DatError naming `file_name`, the line and the parser's reason
-    /// when the bytes are not well-formed XML or hold no <datafile>, or the line
-    /// and the name when a name refers to NUL ("&#0;").
+    /// Parses `bytes` in the format their content shows: XML (UTF-8, UTF-16 or as
+    /// its declaration says), texts coming out in UTF-8, or clrmamepro's text
+    /// (ReadClrMameProDat). Throws DatError naming `file_name`, the line and the
+    /// parser's reason when the bytes are not well-formed in their format or the XML
+    /// holds no <datafile>, or the line and the name when a name refers to NUL ("&#0;").
     DatFile(const std::string& file_name, std::string_view bytes);
     DatFile(DatFile&&) noexcept;
     DatFile& operator=(DatFile&&) noexcept;
@@ -56,7 +60,8 @@ public:
 private:
     static void RefuseNulInNames(const std::string& file_name, std::string_view bytes);
 
-    std::unique_ptr<pugi::xml_document> document_;
+    std::unique_ptr<pugi::xml_document> document_; ///< for XML
+    std::unique_ptr<ClrMameProDat> text_; ///< for clrmamepro's text format
 };
 
 } // namespace dat

@@ -18,6 +18,7 @@ struct DiskSet {
     /// followed by the flags that all its disks share, the name it takes when
     /// another game of the DAT has the title's name. Empty for every other set.
     std::string flagged_name;
+    bool archive = false; ///< one archive of a whole installed game (DatGame::archive)
 };
 
 } // namespace dat

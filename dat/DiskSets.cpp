@@ -31,6 +31,11 @@ DatSets FormSets(const std::vector<DatGame>& games)
         }
         if (game.roms.empty() || !all_valid)
             continue;
+        // An archive is a whole game whatever its name says, "(Disk 1 of 2)" too.
+        if (game.archive) {
+            result.sets.push_back({ game.name, { game.roms.front().value }, FlagsAga(game.name), {}, true });
+            continue;
+        }
         const NameFlags flags = ReadNameFlags(game.name);
         if (!flags.disk_part)
             result.sets.push_back({ game.name, { game.roms.front().value }, flags.aga, {} });

@@ -80,7 +80,7 @@ void AddDatGames(
             }
             game.folded = text::LowerAsciiText(game.name);
             game.crcs = set.crcs;
-            game.config = set.aga ? AGA_CONFIG : dat_config;
+            game.config = set.archive ? ARCHIVE_CONFIG : set.aga ? AGA_CONFIG : dat_config;
             games.push_back(std::move(game));
         }
     }

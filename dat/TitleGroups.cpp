@@ -162,6 +162,10 @@ std::vector<std::string> OtherGameNames(const std::vector<DatGame>& games)
             game.roms.begin(), game.roms.end(), [](const DatCrc& crc) { return crc.field == CrcField::Valid; });
         if (!all_valid || game.roms.empty())
             continue;
+        if (game.archive) {
+            names.push_back(game.name);
+            continue;
+        }
         if (game.roms.size() > 1 ? game.roms.size() <= MAX_DISKS : !ReadNameFlags(game.name).disk_part)
             names.push_back(game.name);
     }
@@ -210,6 +214,8 @@ std::vector<TitleGroup> GroupTitles(const std::vector<DatGame>& games)
     std::map<std::pair<std::string, int>, TitleGroup> titles;
     for (const DatGame& game : games) {
         if (game.roms.size() != 1 || game.roms.front().field != CrcField::Valid)
+            continue;
+        if (game.archive)
             continue;
         const std::optional<DiskPart> part = ReadNameFlags(game.name).disk_part;
         if (!part)
