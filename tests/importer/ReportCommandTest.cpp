@@ -1,5 +1,7 @@
 #include "importer/ReportCommand.h"
 
+#include "dat/ImportDats.h"
+
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryZipReader.h"
 
@@ -107,4 +109,29 @@ TEST_F(ReportCommandTest, EscapesControlBytesAndQuotesTableFields)
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_NE(csv.out.find("\r\nunknown,,,,"), std::string::npos) << csv.out;
     EXPECT_NE(csv.out.find(",\"/disks/tab\\there, \"\"quoted\"\".adf\",,\r\n"), std::string::npos) << csv.out;
+}
+
+// A DAT in clrmamepro's text format is read as an XML one is: the WHDLoad archive
+// that a zip holds completes its game by the archive's CRC (in lower case in the
+// DAT), and a malformed DAT is refused with its line.
+TEST_F(ReportCommandTest, ReadsClrMameProDatsOfWhdloadArchives)
+{
+    const std::string whdload = "clrmamepro ( name \"WHDLoad\" )\n"
+                                "game ( name \"Alpha (Europe)\" rom ( name \"Alpha_v1.0.lha\" size 9 crc 0000aa01 ) )\n"
+                                "game ( name \"Beta (Europe)\" rom ( name \"Beta_v1.0.lha\" size 9 crc 0000BB02 ) )\n";
+    files.AddFile("/whdload.dat", whdload);
+    files.AddFile("/zarvo/zarvo.dat", dat::ImportDats({ { "whdload.dat", whdload } }, {}, {}).database);
+    files.AddFile("/disks/packs.zip", "zip");
+    zip.directories["/disks/packs.zip"].entries.push_back({ 0x0000AA01, "Alpha_v1.0.lha" });
+
+    const Outcome outcome = Run({ "report", "--csv", "--dat", "/whdload.dat", "/disks" });
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\ncomplete,Alpha (Europe),1,Alpha (Europe),0000AA01,/disks/packs.zip,Alpha_v1.0.lha,"),
+        std::string::npos)
+        << outcome.out;
+
+    files.AddFile("/broken.dat", "clrmamepro ( name \"WHDLoad\" )\ngame (\n\tname \"Alpha\n)\n");
+    const Outcome broken = Run({ "report", "--dat", "/broken.dat", "/disks" });
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err, "zarvo-dat: /broken.dat: line 3: a quoted text is not closed before the end of its line\n");
 }
