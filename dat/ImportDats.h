@@ -40,7 +40,7 @@ struct ImportResult {
 /// IniStore::ListAllLines gives them; empty for a new file) are `existing_lines`.
 /// Existing lines stay as they are; a game is added unless its name is unusable,
 /// collides without regard to case with a name or disk key of another game, or is
-/// already in the file. Throws DatError for a DAT that is not well-formed XML, and
+/// already in the file. Throws DatError for a DAT that is malformed (DatFile), and
 /// std::invalid_argument when `options` name no configuration number (IsConfigNumber).
 ImportResult ImportDats(
     const std::vector<DatInput>& dats, const std::vector<std::string>& existing_lines, const ImportOptions& options);

@@ -241,9 +241,11 @@ TEST(ClrMameProDatTest, AnArchiveIsAGameOfItsOwnOnTheWhdloadConfiguration)
     for (const std::string& bytes : { text, xml }) {
         dat::ImportOptions options;
         options.config = "01";
+        const dat::ImportResult result = dat::ImportDats({ { "packs.dat", bytes } }, {}, options);
         Texts lines;
-        for (const std::string& line : GameLines(dat::ImportDats({ { "packs.dat", bytes } }, {}, options).database))
+        for (const std::string& line : GameLines(result.database))
             lines.push_back(line.substr(0, line.size() - 5));
+        EXPECT_EQ(SkippedGames(result.report), Texts {});
         EXPECT_EQ(lines,
             (Texts { "Arc (Disk 1 of 2)=0000000150", "Floppy=0000000501", "Image=000000030102000000040102",
                 "Lzx=0000000250" }));
