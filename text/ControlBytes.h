@@ -23,8 +23,11 @@ std::string EscapeControlBytes(std::string_view text);
 
 /// `text` as a terminal can show it without being driven by it, and as it can be
 /// read back unambiguously: a backslash as "\\", LF, CR and tab as "\n", "\r" and
-/// "\t", every other control byte as EscapeControlBytes writes it; all other bytes,
-/// UTF-8 included, as they are.
+/// "\t", every other control byte as EscapeControlBytes writes it, and the C1
+/// controls as "\xHH" for each of their bytes: U+0080 .. U+009F in UTF-8 ("\xC2\x85"),
+/// and a byte 0x80 .. 0x9F that is no part of a valid UTF-8 character, which a
+/// terminal of an 8-bit encoding would obey. All other bytes, the rest of UTF-8
+/// included, stay as they are.
 std::string PrintableText(std::string_view text);
 
 } // namespace text

@@ -96,7 +96,25 @@ TEST(ControlBytesTest, EscapesKeepEveryTextOnOneLine)
         { "a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d", "a\\nb\\rc\\td" },
         { "C:\\x0A", "C:\\x0A", "C:\\\\x0A" },
         { std::string("nul\0esc\x1B[31m\x7F", 13), "nul\\x00esc\\x1B[31m\\x7F", "nul\\x00esc\\x1B[31m\\x7F" },
-        { "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \x80\xFF" },
+        { "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \x80\xFF", "\xC3\xA9t\xC3\xA9 \\x80\xFF" },
+        // C1 controls: U+0085 and U+009B in UTF-8, and lone bytes 0x9B and 0x8D;
+        // U+0100 (C4 80) and U+20AC (E2 82 AC) hold such bytes inside a character.
+        { "a\xC2\x85"
+          "b\xC2\x9B"
+          "31m",
+            "a\xC2\x85"
+            "b\xC2\x9B"
+            "31m",
+            "a\\xC2\\x85b\\xC2\\x9B31m" },
+        { "\x9B"
+          "31m \xE2\x8D",
+            "\x9B"
+            "31m \xE2\x8D",
+            "\\x9B31m \xE2\\x8D" },
+        { "\xC4\x80 \xE2\x82\xAC \xC2\xA0 \xF0\x9F\x98\x80", "\xC4\x80 \xE2\x82\xAC \xC2\xA0 \xF0\x9F\x98\x80",
+            "\xC4\x80 \xE2\x82\xAC \xC2\xA0 \xF0\x9F\x98\x80" },
+        { "overlong \xC1\x85 surrogate \xED\xA0\x80", "overlong \xC1\x85 surrogate \xED\xA0\x80",
+            "overlong \xC1\\x85 surrogate \xED\xA0\\x80" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.escaped);
