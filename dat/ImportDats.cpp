@@ -1,5 +1,6 @@
 #include "dat/ImportDats.h"
 
+#include "dat/CollidingNames.h"
 #include "dat/DatFile.h"
 #include "dat/DatabaseText.h"
 #include "dat/DiskSets.h"
@@ -113,6 +114,7 @@ ImportResult ImportDats(
     std::vector<Game> games;
     AddExistingGames(existing, games, picture_ids);
     AddDatGames(dats, options, games, report);
+    NameApartByDiskCount(games);
     DropRepeatsAndCollisions(games, report);
 
     std::vector<const Game*> written;

@@ -259,6 +259,43 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
     EXPECT_TRUE(again.report.skipped_games.empty());
 }
 
+// A title that comes as sets of different disk counts gets one game of each, the
+// count telling them apart; names that meet no other count stay as they are, and
+// importing again, alone or after an earlier import of one of the sets, adds nothing twice.
+TEST(ImportDatsTest, SetsOfOneNameAndDifferentDiskCountsAreNamedByTheirCounts)
+{
+    const std::vector<DatGame> thrilled = { { "Thrilled (1995)(Embassy)(AGA)(Disk 1 of 2)", "00000021" },
+        { "Thrilled (1995)(Embassy)(AGA)(Disk 2 of 2)", "00000022" },
+        { "Thrilled (1995)(Embassy)(AGA)(Disk 1 of 3)", "00000031" },
+        { "Thrilled (1995)(Embassy)(AGA)(Disk 2 of 3)", "00000032" },
+        { "Thrilled (1995)(Embassy)(AGA)(Disk 3 of 3)", "00000033" }, { "THRILLED (1995)(Embassy)(AGA)", "00000011" },
+        { "Twice", "00000041" }, { "TWICE", "00000042" }, { "Alone (Disk 1 of 2)", "00000051" },
+        { "Alone (Disk 2 of 2)", "00000052" } };
+    const dat::ImportResult result = Import(thrilled);
+    EXPECT_EQ(GameLinesWithoutPictures(result.database),
+        (Texts { "Alone=000000510502000000520502", "THRILLED (1995)(Embassy)(AGA) (1 disk)=0000001150",
+            "Thrilled (1995)(Embassy)(AGA) (2 disks)=000000215002000000225002",
+            "Thrilled (1995)(Embassy)(AGA) (3 disks)=000000315003000000325003000000335003" }));
+    EXPECT_EQ(SkippedTexts(result.report),
+        (Texts { Game("TWICE", SkipReason::NameCollision), Game("Twice", SkipReason::NameCollision) }));
+
+    const dat::ImportResult again = Import(thrilled, StoreLines(result.database));
+    EXPECT_EQ(again.database, result.database);
+    EXPECT_EQ(again.report.already_in_file, 4);
+
+    // The file holds the 2-disk set under the title from an import of it alone:
+    // it stays, and the 3-disk set comes beside it.
+    const std::vector<DatGame> two_only(thrilled.begin(), thrilled.begin() + 2);
+    const std::vector<DatGame> both(thrilled.begin(), thrilled.begin() + 5);
+    const dat::ImportResult first = Import(two_only);
+    const dat::ImportResult merged = Import(both, StoreLines(first.database));
+    EXPECT_EQ(GameLinesWithoutPictures(merged.database),
+        (Texts { "Thrilled (1995)(Embassy)(AGA)=000000215002000000225002",
+            "Thrilled (1995)(Embassy)(AGA) (3 disks)=000000315003000000325003000000335003" }));
+    EXPECT_EQ(merged.report.already_in_file, 1);
+    EXPECT_TRUE(merged.report.skipped_games.empty());
+}
+
 // The count's section and key are "ROMS", which is also a fine name for a game.
 TEST(ImportDatsTest, AGameCalledRomsStandsUnderItsLetterBesideTheCount)
 {

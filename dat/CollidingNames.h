@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dat/Game.h"
+
+#include <vector>
+
+namespace dat {
+
+/// Names apart the new games whose names collide with another game's only
+/// because the title comes as sets of different disk counts ("Thrilled (1995)"
+/// of 2 and of 3 disks): a new game that shares its name, without regard to
+/// case, with a game of another disk count gets its count appended ("Thrilled
+/// (1995) (2 disks)", "… (1 disk)"), so that each set keeps a game. A new game
+/// that the file already holds under its own name and disks keeps that name, and
+/// so does every game whose name meets no other disk count. The existing games
+/// come first in `games`; they are never renamed.
+void NameApartByDiskCount(std::vector<Game>& games);
+
+} // namespace dat
