@@ -2,9 +2,12 @@
 
 #include "platform/IoError.h"
 #include "scanner/CachedListings.h"
+#include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
 #include "scanner/ScanCache.h"
 #include "text/ArchiveEntryName.h"
+
+#include <algorithm>
 
 namespace dat {
 namespace {
@@ -24,13 +27,19 @@ void ReadImage(
     const std::string& path, platform::FileSystem& files, scanner::ScanCache* cache, CollectionFolder& folder)
 {
     if (path.find('*') != std::string::npos) {
+        ++folder.images;
         folder.unread.push_back({ path, {}, UNRECORDABLE_PATH });
         return;
     }
     try {
         const std::optional<std::uint32_t> crc = scanner::CachedImageCrc32(path, files, cache, [] { return true; });
+        // A broken link or a FIFO named like an image is missing, as the scan takes it.
+        if (scanner::IsMissingFileCrc(*crc, path, files))
+            return;
+        ++folder.images;
         folder.disks.push_back({ path, {}, *crc });
     } catch (const platform::IoError& error) {
+        ++folder.images;
         folder.unread.push_back({ path, {}, error.what() });
     }
 }
@@ -63,7 +72,6 @@ CollectionFolder ReadCollectionFolder(
         scanner::FindZipFiles(listings, root + "*.zip", archives);
     }
     CollectionFolder folder;
-    folder.images = images.size();
     folder.archives = archives.size();
     for (const std::string& path : images)
         ReadImage(path, files, cache, folder);

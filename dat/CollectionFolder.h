@@ -32,14 +32,16 @@ struct UnreadFile {
 struct CollectionFolder {
     std::vector<FoundDisk> disks; ///< in the order the scan matches them
     std::vector<UnreadFile> unread;
-    std::size_t images = 0; ///< loose images found
+    std::size_t images = 0; ///< loose images found, those missing (a broken link, a FIFO) left out
     std::size_t archives = 0; ///< zip archives found
 };
 
 /// Reads every disk image (".adf") and zip archive below `root` (ending in "/")
 /// as the scan does: the same search, the loose images first in the scan's
 /// order, then every archive's entries, taking unchanged files' CRC-32s and
-/// directories from `cache` (may be null; what it learns stays in memory). An
+/// directories from `cache` (may be null; what it learns stays in memory). A
+/// name of an image with no plain file behind it (a broken link, a FIFO) is
+/// missing and left out, as the scan leaves it out. An
 /// image that cannot be read, a damaged archive (with the entries read before
 /// the damage) and a name the collection file cannot hold are listed in
 /// `unread` with the reason. Never throws for the file system.

@@ -35,6 +35,12 @@ uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platfor
     return *FileCrc32UnlessStopped(path, files, events, never);
 }
 
+bool IsMissingFileCrc(uint32_t crc, const std::string& path, platform::FileSystem& files)
+{
+    // The status is asked only for the one CRC in four billion that can mean missing.
+    return crc == 0xFFFFFFFFu && !files.IsFile(path);
+}
+
 std::optional<uint32_t> FileCrc32UnlessStopped(
     const std::string& path, platform::FileSystem& files, platform::EventPump& events, const bool& stop_requested)
 {

@@ -32,6 +32,12 @@ bool PumpBetweenBlocks(ScanProgress& progress);
 /// platform::IoError when the file exists but cannot be opened or read.
 uint32_t FileCrc32(const std::string& path, platform::FileSystem& files, platform::EventPump& events);
 
+/// Whether `crc`, as FileCrc32 or its variants gave it for `path`, stands for no
+/// file rather than for a disk: 0xFFFFFFFF while no plain file is at `path` (a
+/// broken link, a FIFO, a socket, a device, or nothing). A real image whose CRC-32
+/// happens to be 0xFFFFFFFF is a plain file and counts.
+bool IsMissingFileCrc(uint32_t crc, const std::string& path, platform::FileSystem& files);
+
 /// FileCrc32 that calls `between` where FileCrc32 processes events (once before
 /// and once after each block's update, the final empty read included) and gives
 /// up, returning nothing, as soon as it returns false; the file is closed before

@@ -128,7 +128,8 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
         if (!read || progress.StopRequested())
             return result;
         progress.Advance();
-        if (crc && IsRecordableImagePath(path))
+        // A broken link or a FIFO named like an image is missing, not a disk.
+        if (crc && !IsMissingFileCrc(*crc, path, files) && IsRecordableImagePath(path))
             MatchDiskCrc(index, data::CrcText(*crc), path, lists.disk_number, record);
     }
 

@@ -135,3 +135,16 @@ TEST_F(ReportCommandTest, ReadsClrMameProDatsOfWhdloadArchives)
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "zarvo-dat: /broken.dat: line 3: a quoted text is not closed before the end of its line\n");
 }
+
+// A name with no file behind it is missing, as the scan takes it: not a disk of
+// CRC FFFFFFFF, and no file read.
+TEST_F(ReportCommandTest, ABrokenLinkNamedLikeAnImageIsNoDisk)
+{
+    files.AddLink("/disks/dangling.adf", "/gone.adf");
+    files.AddFile("/disks/real.adf", "bytes");
+    const Outcome text = Run({ "report", "/disks" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("FFFFFFFF"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("dangling"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("1 disk read from 1 file\n"), std::string::npos) << text.out;
+}

@@ -15,6 +15,7 @@
 #include "scanner/Crc32.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/ScanCache.h"
+#include "tests/support/DiskWithCrc.h"
 #include "tests/support/RecordingScanProgress.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
@@ -485,6 +486,43 @@ TEST(ScanReadingFolderTest, AFolderThatCouldNotBeListedIsListedAgain)
         cache = std::move(next);
     }
     EXPECT_EQ(found, (std::vector<std::size_t> { 0, 1 }));
+}
+
+// FileCrc32 gives 0xFFFFFFFF for a name with no file behind it; a game of that
+// CRC must not be recorded with a broken link or a FIFO, but with a real image of it.
+TEST(ScanReadingMissingTest, ABrokenLinkOrAFifoNamedLikeAnImageIsNoDisk)
+{
+    TempFolder app;
+    TempFolder tree;
+    WriteFile(app.Path() + "zarvo.dat", "[A]\r\nAll ones=FFFFFFFF0100001\r\n");
+    ASSERT_EQ(::symlink((tree.Path() + "gone").c_str(), (tree.Path() + "a-dangling.adf").c_str()), 0);
+    ASSERT_EQ(::mkfifo((tree.Path() + "b-pipe.adf").c_str(), 0600), 0);
+    platform::linux_desktop::PosixFileSystem files;
+    platform::linux_desktop::LibzipReader zip;
+    Texts boxcrc;
+    data::IniStore(files, app.Path() + data::GAME_DATABASE_FILE).ListAllLines(boxcrc);
+    for (const bool with_image : { false, true }) {
+        if (with_image)
+            WriteFile(tree.Path() + "c-real.adf", testing_support::ForgeCrc("a real image", 0xFFFFFFFFu));
+        for (const bool overlapped : { false, true }) {
+            SCOPED_TRACE(std::string(with_image ? "with" : "without") + " a real image, "
+                + (overlapped ? "overlapped" : "on the window's thread"));
+            Texts box;
+            Texts boxzip;
+            std::string disk_number;
+            testing_support::RecordingScanProgress progress;
+            Texts recorded;
+            const scanner::Identified identified
+                = scanner::IdentifyDisks(files, zip, progress, { box, boxzip, boxcrc, disk_number }, tree.Path(),
+                    [&](const std::string&, const std::string& key, const std::string& location) {
+                        recorded.push_back(key + "=" + location);
+                    },
+                    { overlapped, nullptr });
+            EXPECT_TRUE(identified.finished);
+            EXPECT_TRUE(identified.unreadable.empty());
+            EXPECT_EQ(recorded, with_image ? Texts { "All ones=" + tree.Path() + "c-real.adf" } : Texts {});
+        }
+    }
 }
 
 TEST(ScanReadingStopTest, ClosingTheWindowWhileTheWorkersReadStopsAndJoinsThem)
