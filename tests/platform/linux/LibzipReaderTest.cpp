@@ -1,7 +1,7 @@
 #include "platform/linux/LibzipReader.h"
 
-#include "tests/support/ZipFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,14 @@ TEST(LibzipReaderTest, DamagedOrMissingArchives)
     WriteFile(folder.Path() + "cut.zip", good.substr(0, good.size() - 30));
     WriteFile(folder.Path() + "text.zip", "this is not an archive");
     WriteFile(folder.Path() + "empty.zip", "");
+    // The second central-directory record's signature broken: libzip refuses the
+    // whole archive, so the first entry is neither listed nor could be extracted.
+    std::string second_broken = good;
+    const std::size_t first_record = second_broken.find("PK\x01\x02");
+    const std::size_t second_record = second_broken.find("PK\x01\x02", first_record + 4);
+    ASSERT_NE(second_record, std::string::npos);
+    second_broken.replace(second_record, 4, "XXXX");
+    WriteFile(folder.Path() + "second.zip", second_broken);
     struct Case {
         const char* name;
         std::string file;
@@ -118,6 +126,7 @@ TEST(LibzipReaderTest, DamagedOrMissingArchives)
         { "cut short", "cut.zip", "Not a zip archive" },
         { "not an archive", "text.zip", "Not a zip archive" },
         { "empty file", "empty.zip", "Not a zip archive" },
+        { "second directory record broken", "second.zip", "Not a zip archive" },
         { "vanished since the search", "missing.zip", "" },
     };
     platform::linux_desktop::LibzipReader reader;
@@ -130,6 +139,8 @@ TEST(LibzipReaderTest, DamagedOrMissingArchives)
         else
             EXPECT_EQ(directory.error, "Cannot read the zip archive \"" + folder.Path() + c.file + "\": " + c.reason);
     }
+    EXPECT_NE(reader.ExtractEntry(folder.Path() + "second.zip", "a.adf", folder.Path()), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "a.adf"));
 }
 
 TEST(LibzipReaderTest, ExtractsByBareNameAndReplacesTheOlderFile)
