@@ -82,8 +82,9 @@ int RunReportCommand(const std::vector<std::string>& args, const std::string& pr
     }
     try {
         std::string root = command.folder;
-        if (!files.IsFolder(root))
-            throw platform::MakeIoError("read the folder", root, ENOTDIR);
+        if (const std::optional<platform::FileStat> stat = files.Stat(root);
+            !stat || stat->type != platform::FileType::Folder)
+            throw platform::MakeIoError("read the folder", root, stat ? ENOTDIR : ENOENT);
         if (root.back() != '/')
             root += '/';
         const std::vector<dat::KnownDisk> known = ReadDats(command.dats, files);

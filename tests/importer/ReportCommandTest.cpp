@@ -74,7 +74,9 @@ TEST_F(ReportCommandTest, FailsOnAMissingFolderOrABadDatAndWritesNothing)
     };
     const Case cases[] = {
         { "missing folder", { "report", "--missing-dat", "/out/m.dat", "/nowhere" },
-            "zarvo-dat: Cannot read the folder \"/nowhere\": Not a directory\n" },
+            "zarvo-dat: Cannot read the folder \"/nowhere\": No such file or directory\n" },
+        { "a file for a folder", { "report", "--missing-dat", "/out/m.dat", "/bad.dat" },
+            "zarvo-dat: Cannot read the folder \"/bad.dat\": Not a directory\n" },
         { "missing DAT", { "report", "--dat", "/none.dat", "--missing-dat", "/out/m.dat", "/disks" },
             "zarvo-dat: Cannot read \"/none.dat\": No such file or directory\n" },
         { "malformed DAT", { "report", "--dat", "/bad.dat", "--missing-dat", "/out/m.dat", "/disks" }, nullptr },
