@@ -3,6 +3,8 @@
 #include "data/CrcText.h"
 #include "text/ControlBytes.h"
 
+#include <string_view>
+
 namespace dat {
 namespace {
 
@@ -97,10 +99,14 @@ void UnreadFiles(std::string& text, const CollectionReport& report)
         text += "  " + Where(file) + ": " + text::PrintableText(file.reason) + "\n";
 }
 
-/// A CSV field, quoted when it holds a comma, a quote or a line break.
+/// A CSV field, quoted when it holds a comma or a quote. A field that begins with
+/// "=", "+", "-" or "@" gets a leading "'", so that a spreadsheet shows it as text
+/// instead of running it as a formula (a file named "=HYPERLINK(...)").
 std::string CsvField(const std::string& field)
 {
-    const std::string printable = text::PrintableText(field);
+    std::string printable = text::PrintableText(field);
+    if (!printable.empty() && std::string_view("=+-@").find(printable.front()) != std::string_view::npos)
+        printable.insert(0, 1, '\'');
     if (printable.find_first_of(",\"") == std::string::npos)
         return printable;
     std::string quoted = "\"";

@@ -20,7 +20,9 @@ std::string CollectionSummary(const CollectionReport& report);
 /// row per disk or file: kind, game, disk, name, crc, file, entry, note. The kinds
 /// are "complete", "incomplete", "no game", "unknown", "duplicate" and
 /// "unreadable"; the note says "found" or "missing" for a disk of an incomplete
-/// game and gives the reason for a disk of no game or an unreadable file.
+/// game and gives the reason for a disk of no game or an unreadable file. A field
+/// that a spreadsheet would take for a formula (beginning with "=", "+", "-" or
+/// "@") begins with "'".
 std::string CollectionReportCsv(const CollectionReport& report);
 
 } // namespace dat

@@ -1,9 +1,10 @@
 #include "importer/ReportCommand.h"
 
 #include "dat/ImportDats.h"
-
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryZipReader.h"
+#include "tests/dat/DatXml.h"
+#include "tests/support/DiskWithCrc.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,39 @@ TEST_F(ReportCommandTest, ReadsClrMameProDatsOfWhdloadArchives)
     const Outcome broken = Run({ "report", "--dat", "/broken.dat", "/disks" });
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "zarvo-dat: /broken.dat: line 3: a quoted text is not closed before the end of its line\n");
+}
+
+// A field that a spreadsheet would run as a formula reaches it as text; C1
+// controls, which a terminal obeys as it obeys ESC, reach neither as they are.
+TEST_F(ReportCommandTest, NeutralisesFormulasAndC1Controls)
+{
+    files.AddFile("/dats/odd.dat",
+        testing_support::DatXml({ { "@SUM(1+1) (1990)", "0000ABCD" }, { "-2+3 (1990)", "0000ABCE" } }));
+    files.AddFile("/disks/sum.adf", testing_support::DiskWithCrc(0x0000ABCD, 1));
+    files.AddFile("/disks/minus.adf", testing_support::DiskWithCrc(0x0000ABCE, 2));
+    files.AddFile("/disks/c1 \xC2\x9B"
+                  "31m \x9B"
+                  "32m.adf",
+        "unknown bytes");
+    files.AddFile("/disks/games.zip", "zip");
+    zip.directories["/disks/games.zip"].entries.push_back({ 0x12345678, "=HYPERLINK(\"http://x\")" });
+    zip.directories["/disks/games.zip"].entries.push_back({ 0x12345679, "+cmd" });
+
+    const Outcome csv = Run({ "report", "--csv", "--dat", "/dats/odd.dat", "/disks" });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    for (const char* row : {
+             "\r\nno game,,,'@SUM(1+1) (1990),0000ABCD,/disks/sum.adf,,",
+             "\r\nno game,,,'-2+3 (1990),0000ABCE,/disks/minus.adf,,",
+             "\r\nunknown,,,,12345678,/disks/games.zip,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n",
+             "\r\nunknown,,,,12345679,/disks/games.zip,'+cmd,\r\n",
+         })
+        EXPECT_NE(csv.out.find(row), std::string::npos) << row << "\n" << csv.out;
+    EXPECT_NE(csv.out.find(",/disks/c1 \\xC2\\x9B31m \\x9B32m.adf,"), std::string::npos) << csv.out;
+
+    const Outcome text = Run({ "report", "/disks" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("  /disks/c1 \\xC2\\x9B31m \\x9B32m.adf ["), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x9B'), std::string::npos);
 }
 
 // A name with no file behind it is missing, as the scan takes it: not a disk of
