@@ -37,7 +37,7 @@ void ReadImage(
         if (scanner::IsMissingFileCrc(*crc, path, files))
             return;
         ++folder.images;
-        folder.disks.push_back({ path, {}, *crc });
+        folder.disks.push_back({ path, {}, *crc, {} });
     } catch (const platform::IoError& error) {
         ++folder.images;
         folder.unread.push_back({ path, {}, error.what() });
@@ -50,10 +50,14 @@ void ReadArchive(const std::string& path, platform::FileSystem& files, platform:
     const platform::ZipDirectory directory = scanner::CachedArchiveDirectory(path, files, zip, cache);
     for (const platform::ZipDirEntry& entry : directory.entries) {
         std::string name = text::BareEntryName(entry.name);
+        // The directory gives "\" for the archive's "/"; the report shows the
+        // archive's own separator.
+        std::string whole_name = entry.name;
+        std::replace(whole_name.begin(), whole_name.end(), '\\', '/');
         if (IsRecordableEntryName(name))
-            folder.disks.push_back({ path, std::move(name), entry.crc32 });
+            folder.disks.push_back({ path, std::move(name), entry.crc32, std::move(whole_name) });
         else
-            folder.unread.push_back({ path, entry.name, UNRECORDABLE_ENTRY });
+            folder.unread.push_back({ path, std::move(whole_name), UNRECORDABLE_ENTRY });
     }
     if (!directory.error.empty())
         folder.unread.push_back({ path, {}, directory.error });

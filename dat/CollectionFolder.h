@@ -15,6 +15,10 @@ struct FoundDisk {
     std::string file; ///< the loose image, or the archive that holds the entry
     std::string entry; ///< the entry's bare name; empty for a loose image
     std::uint32_t crc = 0;
+    /// The entry's whole name in the archive, folders separated by "/"
+    /// ("disk1/same.adf"), which tells apart entries of one bare name; empty for
+    /// a loose image.
+    std::string entry_path;
 
     /// Where the collection file records the disk: the path, or entry "*" archive.
     std::string Location() const { return entry.empty() ? file : entry + "*" + file; }
@@ -24,7 +28,7 @@ struct FoundDisk {
 /// or named so that the collection file cannot record it.
 struct UnreadFile {
     std::string file;
-    std::string entry; ///< empty when the whole file is meant
+    std::string entry; ///< the entry's whole name, folders separated by "/"; empty when the whole file is meant
     std::string reason;
 };
 

@@ -17,7 +17,7 @@ std::string Count(std::size_t count, const std::string& singular, const std::str
 std::string Where(const FoundDisk& disk)
 {
     return disk.entry.empty() ? text::PrintableText(disk.file)
-                              : text::PrintableText(disk.entry) + " in " + text::PrintableText(disk.file);
+                              : text::PrintableText(disk.entry_path) + " in " + text::PrintableText(disk.file);
 }
 
 std::string Where(const UnreadFile& file)
@@ -140,7 +140,7 @@ void AddGameRows(std::string& csv, const char* kind, const std::vector<ReportGam
             AddRow(csv,
                 { kind, game.name, std::to_string(disk.number), disk.known ? disk.known->name : std::string(),
                     data::CrcText(disk.crc), disk.found ? disk.found->file : std::string(),
-                    disk.found ? disk.found->entry : std::string(),
+                    disk.found ? disk.found->entry_path : std::string(),
                     incomplete ? (disk.found ? "found" : "missing") : "" });
         }
     }
@@ -180,14 +180,14 @@ std::string CollectionReportCsv(const CollectionReport& report)
     for (const OutsideDisk& disk : report.outside) {
         for (const FoundDisk* copy : disk.copies)
             AddRow(csv,
-                { "no game", {}, {}, disk.known->name, data::CrcText(copy->crc), copy->file, copy->entry,
+                { "no game", {}, {}, disk.known->name, data::CrcText(copy->crc), copy->file, copy->entry_path,
                     disk.reason });
     }
     for (const FoundDisk* file : report.unknown)
-        AddRow(csv, { "unknown", {}, {}, {}, data::CrcText(file->crc), file->file, file->entry, {} });
+        AddRow(csv, { "unknown", {}, {}, {}, data::CrcText(file->crc), file->file, file->entry_path, {} });
     for (const DuplicateDisk& disk : report.duplicates) {
         for (const FoundDisk* copy : disk.copies)
-            AddRow(csv, { "duplicate", {}, {}, disk.name, data::CrcText(copy->crc), copy->file, copy->entry, {} });
+            AddRow(csv, { "duplicate", {}, {}, disk.name, data::CrcText(copy->crc), copy->file, copy->entry_path, {} });
     }
     for (const UnreadFile& file : report.unread)
         AddRow(csv, { "unreadable", {}, {}, {}, {}, file.file, file.entry, file.reason });

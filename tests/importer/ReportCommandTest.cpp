@@ -184,3 +184,23 @@ TEST_F(ReportCommandTest, ABrokenLinkNamedLikeAnImageIsNoDisk)
     EXPECT_EQ(text.out.find("dangling"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("1 disk read from 1 file\n"), std::string::npos) << text.out;
 }
+
+// Two entries of one archive with one bare name are told apart by their whole
+// names; the collection file records the bare name, as the scan does.
+TEST_F(ReportCommandTest, ShowsAnArchiveEntryByItsWholeName)
+{
+    files.AddFile("/disks/set.zip", "zip");
+    zip.directories["/disks/set.zip"].entries = { { 0x11111111, "disk1\\same.adf" }, { 0x22222222, "disk2\\same.adf" },
+        { 0x33333333, "disk3\\odd*name.adf" } };
+    const Outcome text = Run({ "report", "/disks" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Unknown files: 2\n  disk1/same.adf in /disks/set.zip [11111111]\n"
+                            "  disk2/same.adf in /disks/set.zip [22222222]\n"),
+        std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  disk3/odd*name.adf in /disks/set.zip: its name"), std::string::npos) << text.out;
+
+    const Outcome csv = Run({ "report", "--csv", "/disks" });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\r\nunknown,,,,22222222,/disks/set.zip,disk2/same.adf,\r\n"), std::string::npos) << csv.out;
+}

@@ -196,12 +196,13 @@ TEST_F(ReportRoundTripTest, ReportAgreesWithTheScanOnEveryGame)
     // The other kinds, as the text shows them.
     const std::string imperium = "Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)";
     EXPECT_NE(text.find("  " + IMPERIUM_1 + " ["), std::string::npos) << text;
-    EXPECT_NE(text.find("]: more than 4 disks\n    disk2.adf in " + TREE + "imperium/2.zip\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("]: more than 4 disks\n    disks/disk2.adf in " + TREE + "imperium/2.zip\n"), std::string::npos);
     EXPECT_NE(text.find("Unknown files: 2\n  " + TREE + "mystery.adf ["), std::string::npos);
     EXPECT_NE(text.find("  " + TREE + "odd\\x01name.adf ["), std::string::npos);
     EXPECT_NE(text.find("  " + OXO + " ["), std::string::npos);
-    EXPECT_NE(text.find("], 3 copies\n    " + TREE + "copies/oxo again.adf\n    " + TREE + "oxo.adf\n    oxo.adf in "
-                  + TREE + "more.zip\n"),
+    EXPECT_NE(text.find("], 3 copies\n    " + TREE + "copies/oxo again.adf\n    " + TREE
+                  + "oxo.adf\n    disks/oxo.adf in " + TREE + "more.zip\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("Unreadable files: 2\n  " + TREE + "zz/unreadable.adf: "), std::string::npos) << text;
