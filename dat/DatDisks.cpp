@@ -1,6 +1,7 @@
 #include "dat/DatDisks.h"
 
 #include "dat/DiskSets.h"
+#include "dat/GameNames.h"
 #include "dat/TitleGroups.h"
 
 #include <map>
@@ -39,7 +40,7 @@ std::vector<KnownDisk> KnownDisksOf(const DatFile& dat)
             const DatCrc& crc = game.roms[file];
             if (crc.field != CrcField::Valid)
                 continue;
-            KnownDisk disk { game.name, crc.value, {}, {} };
+            KnownDisk disk { game.name, crc.value, {}, {}, crc.rom_name, crc.size, crc.md5, crc.sha1 };
             if (game.roms.size() > 1)
                 disk.name += " (file " + std::to_string(file + 1) + " of " + std::to_string(game.roms.size()) + ")";
             if (const auto set = set_of_crc.find(crc.value); set != set_of_crc.end())
@@ -50,6 +51,23 @@ std::vector<KnownDisk> KnownDisksOf(const DatFile& dat)
         }
     }
     return disks;
+}
+
+void AddImportReasons(
+    std::vector<KnownDisk>& known, const std::vector<DatInput>& dats, const std::vector<std::string>& database_lines)
+{
+    // The import itself says which games it leaves out by their names, as the
+    // database would write them; no second copy of its rules can drift from it.
+    const ImportReport report = ImportDats(dats, database_lines, {}).report;
+    std::unordered_map<std::string, SkipReason> skipped;
+    for (const Skipped& game : report.skipped_games)
+        skipped.try_emplace(game.name, game.reason);
+    for (KnownDisk& disk : known) {
+        if (disk.set_name.empty() || !disk.no_set_reason.empty())
+            continue;
+        if (const auto reason = skipped.find(DatabaseName(disk.set_name)); reason != skipped.end())
+            disk.no_set_reason = SkipReasonText(reason->second);
+    }
 }
 
 } // namespace dat

@@ -33,6 +33,35 @@ bool RefersToNul(std::string_view raw)
     return false;
 }
 
+/// `text` in lower case when it is `digits` hexadecimal digits; empty otherwise.
+std::string HexDigest(std::string_view text, std::size_t digits)
+{
+    std::string digest;
+    if (text.size() != digits)
+        return digest;
+    for (const char c : text) {
+        if (c >= 'A' && c <= 'F')
+            digest += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))
+            digest += c;
+        else
+            return {};
+    }
+    return digest;
+}
+
+/// `text` as a size: 1 to 19 decimal digits.
+std::optional<std::uint64_t> Size(std::string_view text)
+{
+    if (text.empty() || text.size() > 19
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::uint64_t size = 0;
+    for (const char c : text)
+        size = size * 10 + static_cast<std::uint64_t>(c - '0');
+    return size;
+}
+
 [[noreturn]] void Fail(const std::string& file_name, long line, const std::string& reason)
 {
     throw DatError(file_name + ": line " + std::to_string(line) + ": " + reason);
@@ -102,8 +131,13 @@ std::vector<DatGame> DatFile::Games() const
             DatCrc crc;
             if (const pugi::xml_attribute text = rom.attribute("crc")) {
                 const std::optional<std::uint32_t> value = data::ParseCrcTextAnyCase(text.value());
-                crc = { value ? CrcField::Valid : CrcField::Malformed, value.value_or(0) };
+                crc.field = value ? CrcField::Valid : CrcField::Malformed;
+                crc.value = value.value_or(0);
             }
+            crc.rom_name = rom.attribute("name").value();
+            crc.size = Size(rom.attribute("size").value());
+            crc.md5 = HexDigest(rom.attribute("md5").value(), 32);
+            crc.sha1 = HexDigest(rom.attribute("sha1").value(), 40);
             game.roms.push_back(crc);
         }
         game.archive = game.roms.size() == 1 && IsGameArchiveName(node.child("rom").attribute("name").value());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,10 +24,14 @@ public:
 /// What the crc attribute of a <rom> holds.
 enum class CrcField { Valid, Missing, Malformed };
 
-/// The crc attribute of one <rom>.
+/// The crc attribute of one <rom>, and what else the <rom> says of its file.
 struct DatCrc {
     CrcField field = CrcField::Missing;
     std::uint32_t value = 0; ///< for a valid field: its 8 hexadecimal digits
+    std::string rom_name; ///< the name attribute; empty when missing
+    std::optional<std::uint64_t> size; ///< the size attribute, when it is a decimal number
+    std::string md5; ///< 32 hexadecimal digits in lower case; empty when missing or malformed
+    std::string sha1; ///< 40 hexadecimal digits in lower case; empty when missing or malformed
 };
 
 /// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.

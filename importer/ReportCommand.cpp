@@ -57,23 +57,45 @@ std::string ParseArguments(const std::vector<std::string>& args, CommandLine& co
     return {};
 }
 
-std::vector<dat::KnownDisk> ReadDats(const std::vector<std::string>& paths, platform::FileSystem& files)
-{
+/// What the DATs given say of their disks, and their names for a fixdat's header.
+struct ReadDats {
     std::vector<dat::KnownDisk> known;
+    std::string source_name; ///< the DATs' header names (their paths where they have none), joined by ", "
+};
+
+/// Reads the DATs at `paths`; the reasons why their games are not in the game
+/// database whose store lines are `database_lines` are the import's.
+ReadDats ReadAllDats(
+    const std::vector<std::string>& paths, const std::vector<std::string>& database_lines, platform::FileSystem& files)
+{
+    ReadDats dats;
+    std::vector<std::string> contents;
+    contents.reserve(paths.size());
     for (const std::string& path : paths) {
         const std::optional<std::string> bytes = files.ReadWholeFile(path);
         if (!bytes)
             throw platform::MakeIoError("read", path, ENOENT);
-        std::vector<dat::KnownDisk> of_dat = dat::KnownDisksOf(dat::DatFile(path, *bytes));
-        known.insert(known.end(), std::make_move_iterator(of_dat.begin()), std::make_move_iterator(of_dat.end()));
+        contents.push_back(*bytes);
+        const dat::DatFile file(path, *bytes);
+        std::vector<dat::KnownDisk> of_dat = dat::KnownDisksOf(file);
+        dats.known.insert(
+            dats.known.end(), std::make_move_iterator(of_dat.begin()), std::make_move_iterator(of_dat.end()));
+        dats.source_name
+            += (dats.source_name.empty() ? "" : ", ") + (file.Name().empty() ? path : std::string(file.Name()));
     }
-    return known;
+    if (dats.source_name.empty())
+        dats.source_name = data::GAME_DATABASE_FILE;
+    std::vector<dat::DatInput> inputs;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        inputs.push_back({ paths[i], contents[i] });
+    dat::AddImportReasons(dats.known, inputs, database_lines);
+    return dats;
 }
 
 } // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
-    platform::ZipReader& zip, std::ostream& out, std::ostream& err)
+    platform::ZipReader& zip, std::ostream& out, std::ostream& err, std::int64_t now_ns)
 {
     CommandLine command;
     if (const std::string problem = ParseArguments(args, command); !problem.empty()) {
@@ -87,16 +109,16 @@ int RunReportCommand(const std::vector<std::string>& args, const std::string& pr
             throw platform::MakeIoError("read the folder", root, stat ? ENOTDIR : ENOENT);
         if (root.back() != '/')
             root += '/';
-        const std::vector<dat::KnownDisk> known = ReadDats(command.dats, files);
         std::vector<std::string> database_lines;
         data::IniStore(files, program_dir + data::GAME_DATABASE_FILE).ListAllLines(database_lines);
+        const ReadDats dats = ReadAllDats(command.dats, database_lines, files);
         // Read only: what the report learns about changed files stays in memory.
         scanner::ScanCache cache = scanner::LoadScanCache(files, program_dir + scanner::SCAN_CACHE_FILE);
 
         const dat::CollectionFolder folder = dat::ReadCollectionFolder(files, zip, &cache, root);
-        const dat::CollectionReport report = dat::MakeCollectionReport(database_lines, known, folder);
+        const dat::CollectionReport report = dat::MakeCollectionReport(database_lines, dats.known, folder);
         if (!command.missing_dat.empty())
-            files.ReplaceFile(command.missing_dat, dat::MissingDisksDat(report));
+            files.ReplaceFile(command.missing_dat, dat::MissingDisksDat(report, { dats.source_name, now_ns }));
         out << (command.csv ? dat::CollectionReportCsv(report) : dat::CollectionReportText(report));
         return 0;
     } catch (const dat::DatError& error) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "report") {
         platform::linux_desktop::LibzipReader zip;
-        return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr);
+        return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr, started_ns);
     }
     return importer::RunImportCommand(args, program_dir, files, std::cout, std::cerr, started_ns);
 }

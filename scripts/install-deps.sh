@@ -10,8 +10,8 @@ PACKAGES=(
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev
     # the emulator that games run in, through the project's bridge
     fs-uae
-    # tests
-    libgtest-dev python3
+    # tests (xmllint checks a written DAT against the Logiqx DTD)
+    libgtest-dev python3 libxml2-utils
     # the cross assembler that checks the demo disks' boot code against its source
     binutils-m68k-linux-gnu
     # the fuzz targets: clang with libFuzzer

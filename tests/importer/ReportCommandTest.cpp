@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -30,7 +31,7 @@ protected:
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = importer::RunReportCommand(args, "/zarvo/", files, zip, out, err);
+        const int status = importer::RunReportCommand(args, "/zarvo/", files, zip, out, err, 0);
         return { status, out.str(), err.str() };
     }
 
@@ -203,4 +204,32 @@ TEST_F(ReportCommandTest, ShowsAnArchiveEntryByItsWholeName)
     const Outcome csv = Run({ "report", "--csv", "/disks" });
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_NE(csv.out.find("\r\nunknown,,,,22222222,/disks/set.zip,disk2/same.adf,\r\n"), std::string::npos) << csv.out;
+}
+
+// A disk of no game names the reason the import gives for leaving its game out.
+TEST_F(ReportCommandTest, ADiskOfNoGameGivesTheImportsReason)
+{
+    files.AddFile("/dats/names.dat",
+        testing_support::DatXml({ { "_Underscore (1990)", "0000AAA1" }, { "Zap (1990)", "0000AAA2" },
+            { "ZAP (1990)", "0000AAA3" }, { "Never Imported (1990)", "0000AAA4" } }));
+    const std::pair<std::uint32_t, const char*> disks[] = {
+        { 0x0000AAA1, "name does not begin with a letter or a digit" },
+        { 0x0000AAA2, "name equals another game's name without regard to case" },
+        { 0x0000AAA3, "name equals another game's name without regard to case" },
+        { 0x0000AAA4, "its game \"Never Imported (1990)\" is not in the game database" },
+    };
+    unsigned seed = 0;
+    for (const auto& [crc, reason] : disks) {
+        ++seed;
+        files.AddFile("/disks/" + std::to_string(seed) + ".adf", testing_support::DiskWithCrc(crc, seed));
+    }
+    const Outcome text = Run({ "report", "--dat", "/dats/names.dat", "/disks" });
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const auto& [crc, reason] : disks) {
+        char crc_text[9];
+        std::snprintf(crc_text, sizeof crc_text, "%08X", crc);
+        EXPECT_NE(text.out.find(std::string(" [") + crc_text + "]: " + reason + "\n"), std::string::npos)
+            << reason << "\n"
+            << text.out;
+    }
 }

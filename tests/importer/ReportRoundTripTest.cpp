@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -29,6 +30,8 @@ const std::string TOSEC_DAT
 const std::string APP_DIR = TestForm::MEMORY_APP_DIR;
 const std::string TREE = "/collection/";
 const std::string DAT_PATH = "/dats/pd.dat";
+/// 2026-12-18 00:30:05 UTC.
+constexpr std::int64_t NOW_NS = 1'797'553'805'000'000'000;
 
 const std::string ACROSS_1 = "1 Across 2 Down (1990-12)(Amiganuts United)(LW)(Disk 1 of 2)[AMOS]";
 const std::string ACROSS_2 = "1 Across 2 Down (1990-12)(Amiganuts United)(LW)(Disk 2 of 2)[AMOS]";
@@ -98,7 +101,7 @@ protected:
         args.push_back(TREE);
         std::ostringstream text;
         std::ostringstream err;
-        const int status = importer::RunReportCommand(args, APP_DIR, test.memory_files, test.zip, text, err);
+        const int status = importer::RunReportCommand(args, APP_DIR, test.memory_files, test.zip, text, err, NOW_NS);
         EXPECT_EQ(err.str(), "");
         out = text.str();
         return status;
@@ -212,8 +215,27 @@ TEST_F(ReportRoundTripTest, ReportAgreesWithTheScanOnEveryGame)
     EXPECT_NE(csv.find("\r\nunreadable,,,,," + TREE + "broken.zip,,Cannot read the zip archive: damaged\r\n"),
         std::string::npos);
 
-    // The missing disks, as a DAT that the program reads back.
+    // The missing disks, as a DAT that the program reads back and that a
+    // collection manager checking the DTD it declares accepts.
     const std::string missing = test.memory_files.Content("/out/missing.dat");
+    const testing_support::TempFolder real;
+    testing_support::WriteFile(real.Path() + "missing.dat", missing);
+    const std::string validate = "xmllint --noout --nonet --dtdvalid '" ZARVO_LOGIQX_DTD "' '" + real.Path()
+        + "missing.dat' 2>" + real.Path() + "errors.txt";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << testing_support::ReadFile(real.Path() + "errors.txt") << missing;
+    EXPECT_NE(missing.find("\t<header>\n\t\t<name>Commodore Amiga - Games - Public Domain - [ADF] fixdat</name>\n"
+                           "\t\t<description>Commodore Amiga - Games - Public Domain - [ADF] fixdat</description>\n"
+                           "\t\t<version>20261218-003005</version>\n\t\t<date>2026-12-18</date>\n"
+                           "\t\t<author>zarvo-dat</author>\n\t</header>\n"),
+        std::string::npos)
+        << missing;
+    // Every rom as the DAT gives it: name, size, CRC-32, MD5 and SHA-1.
+    EXPECT_NE(missing.find("\t\t<rom name=\"" + AERO_2 + ".adf\" size=\"901120\" crc=\""), std::string::npos)
+        << missing;
+    const std::size_t aero_rom = dat_bytes.find("<rom name=\"" + AERO_2 + ".adf\"");
+    ASSERT_NE(aero_rom, std::string::npos);
+    const std::string dat_rom = dat_bytes.substr(aero_rom, dat_bytes.find("/>", aero_rom) + 2 - aero_rom);
+    EXPECT_NE(missing.find(dat_rom), std::string::npos) << dat_rom << "\n" << missing;
     Texts missing_names;
     for (const dat::KnownDisk& disk : dat::KnownDisksOf(dat::DatFile("missing.dat", missing))) {
         missing_names.push_back(disk.name);
