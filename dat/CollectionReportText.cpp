@@ -159,16 +159,19 @@ std::string CollectionSummary(const CollectionReport& report)
         + Count(report.disks_found, "disk", "disks") + " read from " + Count(report.files, "file", "files");
 }
 
-std::string CollectionReportText(const CollectionReport& report)
+std::string CollectionReportText(const CollectionReport& report, bool list_complete)
 {
-    std::string text;
-    CompleteGames(text, report);
+    // What a collector acts on comes first: the summary, then the games to
+    // complete and the files to mend, sort out or remove.
+    std::string text = CollectionSummary(report) + "\n";
     IncompleteGames(text, report);
-    OutsideDisks(text, report);
+    UnreadFiles(text, report);
     UnknownFiles(text, report);
     Duplicates(text, report);
-    UnreadFiles(text, report);
-    return text + "\n" + CollectionSummary(report) + "\n";
+    OutsideDisks(text, report);
+    if (list_complete)
+        CompleteGames(text, report);
+    return text;
 }
 
 std::string CollectionReportCsv(const CollectionReport& report)

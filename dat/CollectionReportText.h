@@ -6,12 +6,12 @@
 
 namespace dat {
 
-/// The report as plain text, lines ending in "\n": one section per kind with its
-/// count (complete games with where each disk lies, incomplete games with each
-/// disk found or missing, disks of no game with the reason, unknown files,
-/// duplicates, unreadable files), then the summary line. Names and paths are
-/// printed through text::PrintableText.
-std::string CollectionReportText(const CollectionReport& report);
+/// The report as plain text, lines ending in "\n": the summary line, then one
+/// section per kind with its count: incomplete games with each disk found or
+/// missing, unreadable files, unknown files, duplicates, disks of no game with
+/// the reason, and with `list_complete` the complete games with where each disk
+/// lies. Names and paths are printed through text::PrintableText.
+std::string CollectionReportText(const CollectionReport& report, bool list_complete);
 
 /// The summary line, without its line end: the count of each kind.
 std::string CollectionSummary(const CollectionReport& report);

@@ -18,11 +18,13 @@
 namespace importer {
 namespace {
 
-constexpr const char* USAGE = "usage: zarvo-dat report [--dat DAT]... [--csv] [--missing-dat FILE] FOLDER\n";
+constexpr const char* USAGE
+    = "usage: zarvo-dat report [--dat DAT]... [--csv] [--complete] [--missing-dat FILE] FOLDER\n";
 
 struct CommandLine {
     std::vector<std::string> dats;
     bool csv = false;
+    bool complete = false;
     std::string missing_dat;
     std::string folder;
 };
@@ -40,6 +42,8 @@ std::string ParseArguments(const std::vector<std::string>& args, CommandLine& co
             options_ended = true;
         } else if (arg == "--csv") {
             command.csv = true;
+        } else if (arg == "--complete") {
+            command.complete = true;
         } else if (arg == "--dat" || arg == "--missing-dat") {
             if (i + 1 == args.size())
                 return arg + " needs a value";
@@ -119,7 +123,7 @@ int RunReportCommand(const std::vector<std::string>& args, const std::string& pr
         const dat::CollectionReport report = dat::MakeCollectionReport(database_lines, dats.known, folder);
         if (!command.missing_dat.empty())
             files.ReplaceFile(command.missing_dat, dat::MissingDisksDat(report, { dats.source_name, now_ns }));
-        out << (command.csv ? dat::CollectionReportCsv(report) : dat::CollectionReportText(report));
+        out << (command.csv ? dat::CollectionReportCsv(report) : dat::CollectionReportText(report, command.complete));
         return 0;
     } catch (const dat::DatError& error) {
         err << "zarvo-dat: " << error.what() << "\n";

@@ -60,7 +60,7 @@ TEST_F(ReportCommandTest, RefusesAWrongCommandLine)
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.err,
             std::string("zarvo-dat: ") + c.problem
-                + "\nusage: zarvo-dat report [--dat DAT]... [--csv] [--missing-dat FILE] FOLDER\n");
+                + "\nusage: zarvo-dat report [--dat DAT]... [--csv] [--complete] [--missing-dat FILE] FOLDER\n");
         EXPECT_EQ(outcome.out, "");
     }
 }
@@ -104,10 +104,11 @@ TEST_F(ReportCommandTest, EscapesControlBytesAndQuotesTableFields)
     const Outcome text = Run({ "report", "/disks" });
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Unknown files: 1\n  /disks/tab\\there, \"quoted\".adf ["), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("\nSummary: 0 complete games, 0 incomplete games (0 disks missing), 0 disks of no game, "
-                            "1 unknown file, 0 disks found more than once, 0 unreadable files; 1 disk read from 1 "
-                            "file\n"),
-        std::string::npos);
+    EXPECT_EQ(text.out.rfind("Summary: 0 complete games, 0 incomplete games (0 disks missing), 0 disks of no game, "
+                             "1 unknown file, 0 disks found more than once, 0 unreadable files; 1 disk read from 1 "
+                             "file\n",
+                  0),
+        0u);
 
     const Outcome csv = Run({ "report", "--csv", "/disks" });
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -232,4 +233,48 @@ TEST_F(ReportCommandTest, ADiskOfNoGameGivesTheImportsReason)
             << reason << "\n"
             << text.out;
     }
+}
+
+// The summary and what a collector acts on come first; the complete games, the
+// longest list of a real collection, only when asked for. The table stays whole.
+TEST_F(ReportCommandTest, PutsTheSummaryFirstAndCompleteGamesOnlyWhenAsked)
+{
+    const std::string dat = testing_support::DatXml({ { "Atlas (1990)", "0000A001" },
+        { "Bolt (1991)(Disk 1 of 2)", "0000B001" }, { "Bolt (1991)(Disk 2 of 2)", "0000B002" } });
+    files.AddFile("/dats/games.dat", dat);
+    files.AddFile("/zarvo/zarvo.dat", dat::ImportDats({ { "games.dat", dat } }, {}, {}).database);
+    files.AddFile("/disks/atlas.adf", testing_support::DiskWithCrc(0x0000A001, 1));
+    files.AddFile("/disks/bolt 1.adf", testing_support::DiskWithCrc(0x0000B001, 2));
+    files.AddFile("/disks/other.adf", testing_support::DiskWithCrc(0x0000C001, 3));
+    const std::string acted_on
+        = "Summary: 1 complete game, 1 incomplete game (1 disk missing), 0 disks of no game, 1 unknown file, 0 disks "
+          "found more than once, 0 unreadable files; 3 disks read from 3 files\n"
+          "\n"
+          "Incomplete games: 1\n"
+          "  Bolt (1991)\n"
+          "    disk 1 found:   Bolt (1991)(Disk 1 of 2) [0000B001] /disks/bolt 1.adf\n"
+          "    disk 2 missing: Bolt (1991)(Disk 2 of 2) [0000B002]\n"
+          "\n"
+          "Unreadable files: 0\n"
+          "\n"
+          "Unknown files: 1\n"
+          "  /disks/other.adf [0000C001]\n"
+          "\n"
+          "Disks found more than once: 0\n"
+          "\n"
+          "Disks of no game in the database: 0\n";
+
+    const Outcome plain = Run({ "report", "--dat", "/dats/games.dat", "/disks" });
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, acted_on);
+
+    const Outcome complete = Run({ "report", "--complete", "--dat", "/dats/games.dat", "/disks" });
+    ASSERT_EQ(complete.status, 0) << complete.err;
+    EXPECT_EQ(complete.out, acted_on + "\nComplete games: 1\n  Atlas (1990)\n    /disks/atlas.adf\n");
+
+    const Outcome csv = Run({ "report", "--csv", "--dat", "/dats/games.dat", "/disks" });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(
+        csv.out.find("\r\ncomplete,Atlas (1990),1,Atlas (1990),0000A001,/disks/atlas.adf,,\r\n"), std::string::npos)
+        << csv.out;
 }
