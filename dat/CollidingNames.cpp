@@ -5,14 +5,10 @@
 #include <unordered_map>
 
 namespace dat {
-namespace {
-
-std::string CountSuffix(std::size_t disks)
+std::string DiskCountSuffix(std::size_t disks)
 {
     return " (" + std::to_string(disks) + (disks == 1 ? " disk)" : " disks)");
 }
-
-} // namespace
 
 void NameApartByDiskCount(std::vector<Game>& games)
 {
@@ -40,7 +36,7 @@ void NameApartByDiskCount(std::vector<Game>& games)
     }
     // Renamed after all are chosen, so that each choice sees the names as the DATs give them.
     for (Game* game : renamed) {
-        const std::string suffix = CountSuffix(game->crcs.size());
+        const std::string suffix = DiskCountSuffix(game->crcs.size());
         game->name += suffix;
         game->folded += suffix;
     }

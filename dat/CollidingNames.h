@@ -2,6 +2,7 @@
 
 #include "dat/Game.h"
 
+#include <string>
 #include <vector>
 
 namespace dat {
@@ -15,5 +16,8 @@ namespace dat {
 /// so does every game whose name meets no other disk count. The existing games
 /// come first in `games`; they are never renamed.
 void NameApartByDiskCount(std::vector<Game>& games);
+
+/// What a name takes to be told apart by its disk count: " (1 disk)", " (2 disks)", ….
+std::string DiskCountSuffix(std::size_t disks);
 
 } // namespace dat

@@ -1,5 +1,6 @@
 #include "dat/TitleGroups.h"
 
+#include "dat/CollidingNames.h"
 #include "dat/ConfigNumbers.h"
 #include "dat/NameFlags.h"
 #include "dat/VersionRank.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -152,22 +154,23 @@ void FormSets(TitleGroup& group)
         group.sets.push_back(std::move(set));
 }
 
-/// The names of the DAT's games that are no title's: entries of one file without a
-/// disk part, and entries of several files that form a game (FormSets).
-std::vector<std::string> OtherGameNames(const std::vector<DatGame>& games)
+/// The names and disk counts of the DAT's games that are no title's: entries of
+/// one file without a disk part, and entries of several files that form a game
+/// (FormSets).
+std::vector<std::pair<std::string, std::size_t>> OtherGameNames(const std::vector<DatGame>& games)
 {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::size_t>> names;
     for (const DatGame& game : games) {
         const bool all_valid = std::all_of(
             game.roms.begin(), game.roms.end(), [](const DatCrc& crc) { return crc.field == CrcField::Valid; });
         if (!all_valid || game.roms.empty())
             continue;
         if (game.archive) {
-            names.push_back(game.name);
+            names.emplace_back(game.name, 1);
             continue;
         }
         if (game.roms.size() > 1 ? game.roms.size() <= MAX_DISKS : !ReadNameFlags(game.name).disk_part)
-            names.push_back(game.name);
+            names.emplace_back(game.name, game.roms.size());
     }
     return names;
 }
@@ -175,17 +178,24 @@ std::vector<std::string> OtherGameNames(const std::vector<DatGame>& games)
 /// Names the preferred set of each title (DiskSet::flagged_name): by the title
 /// alone, unless another game of the DAT has that name, and then with the flags
 /// its disks share. Flags that tell two games apart stay in the name this way. A
-/// preferred set whose name is still another game's goes, so that it costs the
-/// other game nothing; its title is skipped when it had no other game.
-void NamePreferredSets(const std::vector<std::string>& other_names, std::vector<TitleGroup>& groups)
+/// preferred set whose name is still another game's takes its disk count as well
+/// ("… (2 disks)") when only games of other counts have the name, and goes when
+/// one of as many disks has it, so that it costs the other game nothing; its
+/// title is skipped when it had no other game.
+void NamePreferredSets(
+    const std::vector<std::pair<std::string, std::size_t>>& other_names, std::vector<TitleGroup>& groups)
 {
-    std::map<std::string, int> others; // the folded names of every other set
+    std::map<std::string, std::set<std::size_t>> others; // the folded names of every other set, with their disk counts
     std::map<std::string, int> preferred; // the folded titles of the preferred sets
-    for (const std::string& name : other_names)
-        ++others[text::LowerAsciiText(name)];
+    for (const auto& [name, disks] : other_names)
+        others[text::LowerAsciiText(name)].insert(disks);
     for (const TitleGroup& group : groups) {
-        for (const DiskSet& set : group.sets)
-            ++(set.flagged_name.empty() ? others : preferred)[text::LowerAsciiText(set.name)];
+        for (const DiskSet& set : group.sets) {
+            if (set.flagged_name.empty())
+                others[text::LowerAsciiText(set.name)].insert(set.crcs.size());
+            else
+                ++preferred[text::LowerAsciiText(set.name)];
+        }
     }
     for (TitleGroup& group : groups) {
         for (auto set = group.sets.begin(); set != group.sets.end();) {
@@ -196,9 +206,19 @@ void NamePreferredSets(const std::vector<std::string>& other_names, std::vector<
             }
             set->name = set->flagged_name;
             set->aga = FlagsAga(set->name);
-            if (others.count(text::LowerAsciiText(set->name)) == 0) {
+            const auto named = others.find(text::LowerAsciiText(set->name));
+            if (named == others.end()) {
                 ++set;
                 continue;
+            }
+            // Taken only by games of other disk counts: the count tells them apart,
+            // and the other games keep their names.
+            if (named->second.count(set->crcs.size()) == 0) {
+                set->name += DiskCountSuffix(set->crcs.size());
+                if (others.count(text::LowerAsciiText(set->name)) == 0) {
+                    ++set;
+                    continue;
+                }
             }
             set = group.sets.erase(set);
             if (group.sets.empty())

@@ -40,7 +40,9 @@ struct TitleGroup {
 /// takes for each disk the version a player would pick (VersionRank), unless a
 /// set of those disks was formed already. When another game of the DAT has the
 /// title's name, the preferred set is named with the flags all its disks share
-/// too, and left out when that name is taken as well. Titles of more than MAX_DISKS disks, with
+/// too; when games of other disk counts alone have that name as well, its count
+/// is added ("… (2 disks)"), and when one of as many disks has it, it is left
+/// out. Titles of more than MAX_DISKS disks, with
 /// a disk number outside 1 .. M, or without a version of some disk form none.
 std::vector<TitleGroup> GroupTitles(const std::vector<DatGame>& games);
 

@@ -294,6 +294,16 @@ TEST(ImportDatsTest, SetsOfOneNameAndDifferentDiskCountsAreNamedByTheirCounts)
             "Thrilled (1995)(Embassy)(AGA) (3 disks)=000000315003000000325003000000335003" }));
     EXPECT_EQ(merged.report.already_in_file, 1);
     EXPECT_TRUE(merged.report.skipped_games.empty());
+
+    // A title of 3 disks whose versions form no set of one flag is named by the
+    // title alone, as a whole 2-disk set of the title is: the 3-disk game takes
+    // its count, and the other keeps its name.
+    const dat::ImportResult duo = Import({ { "Duo (Disk 1 of 2)", "00000061" }, { "Duo (Disk 2 of 2)", "00000062" },
+        { "Duo (Disk 1 of 3)[a]", "00000071" }, { "Duo (Disk 2 of 3)[b]", "00000072" },
+        { "Duo (Disk 3 of 3)", "00000073" } });
+    EXPECT_EQ(GameLinesWithoutPictures(duo.database),
+        (Texts { "Duo=000000610502000000620502", "Duo (3 disks)=000000710503000000720503000000730503" }));
+    EXPECT_TRUE(duo.report.skipped_games.empty());
 }
 
 // The count's section and key are "ROMS", which is also a fine name for a game.

@@ -34,7 +34,7 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
 
     EXPECT_EQ(report.dats_read, 1);
     EXPECT_EQ(report.disks_read, 6107);
-    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4975, 248, 62, 18 }));
+    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4975, 249, 62, 18 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     std::array<int, dat::SKIP_REASON_COUNT> skipped {};
     for (const dat::Skipped& game : report.skipped_games)
@@ -57,14 +57,14 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
         EXPECT_TRUE(ids.insert(data::PictureId(entry)).second) << line;
         aga += data::ConfigNumber(entry) == "50";
     }
-    EXPECT_EQ(games, 5303);
+    EXPECT_EQ(games, 5304);
     EXPECT_EQ(aga, 328);
-    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5303\r\n\r\n"), std::string::npos);
+    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5304\r\n\r\n"), std::string::npos);
 
     const dat::ImportResult again = dat::ImportDats(
         { { "tosec.dat", testing_support::ReadFile(TOSEC_DAT) } }, testing_support::StoreLines(result.database), {});
     EXPECT_EQ(again.database, result.database);
-    EXPECT_EQ(again.report.already_in_file, 5303);
+    EXPECT_EQ(again.report.already_in_file, 5304);
 }
 
 // Every title whose disks 1 .. M (M at most 4) all come in at least one version
@@ -106,8 +106,10 @@ TEST(TosecImportTest, FormsTheGamesEachCaseOfTosecNamingCallsFor)
             games.push_back(line.substr(0, line.size() - 5)); // without the picture id
     }
     const std::vector<std::string> expected = {
-        // A game of one disk keeps its name; the title's flagged sets cannot take it.
+        // A game of one disk keeps its name; the title's preferred set, whose disks
+        // share no flag, takes its disk count beside it.
         "Bolt Runner (1995)(Volt)(PD)=0300000105",
+        "Bolt Runner (1995)(Volt)(PD) (2 disks)=030000040502030000030502",
         "Bolt Runner (1995)(Volt)(PD)[b]=030000020502030000030502",
         // One title in two disk counts: each named with the flags its disks share.
         "Dark Tower (1994)(Keep)(SW-R)=020000030503020000050503020000060503",
