@@ -229,12 +229,14 @@ private:
             for (const auto& [key, value] : rom.texts) {
                 if (key == "crc") {
                     const std::optional<std::uint32_t> parsed = data::ParseCrcTextAnyCase(value);
-                    crc = { parsed ? CrcField::Valid : CrcField::Malformed, parsed.value_or(0) };
+                    crc.field = parsed ? CrcField::Valid : CrcField::Malformed;
+                    crc.value = parsed.value_or(0);
                     break;
                 }
             }
-            game.roms.push_back(crc);
             rom_name = rom.Text("name");
+            SetRomFacts(crc, rom_name, rom.Text("size"), rom.Text("md5"), rom.Text("sha1"));
+            game.roms.push_back(crc);
         }
         game.archive = game.roms.size() == 1 && IsGameArchiveName(rom_name);
         return game;

@@ -69,6 +69,14 @@ std::optional<std::uint64_t> Size(std::string_view text)
 
 } // namespace
 
+void SetRomFacts(DatCrc& rom, std::string_view name, std::string_view size, std::string_view md5, std::string_view sha1)
+{
+    rom.rom_name = name;
+    rom.size = Size(size);
+    rom.md5 = HexDigest(md5, 32);
+    rom.sha1 = HexDigest(sha1, 40);
+}
+
 DatFile::DatFile(const std::string& file_name, std::string_view bytes)
 {
     if (IsClrMameProText(bytes)) {
@@ -134,10 +142,8 @@ std::vector<DatGame> DatFile::Games() const
                 crc.field = value ? CrcField::Valid : CrcField::Malformed;
                 crc.value = value.value_or(0);
             }
-            crc.rom_name = rom.attribute("name").value();
-            crc.size = Size(rom.attribute("size").value());
-            crc.md5 = HexDigest(rom.attribute("md5").value(), 32);
-            crc.sha1 = HexDigest(rom.attribute("sha1").value(), 40);
+            SetRomFacts(crc, rom.attribute("name").value(), rom.attribute("size").value(), rom.attribute("md5").value(),
+                rom.attribute("sha1").value());
             game.roms.push_back(crc);
         }
         game.archive = game.roms.size() == 1 && IsGameArchiveName(node.child("rom").attribute("name").value());

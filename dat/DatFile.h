@@ -34,6 +34,12 @@ struct DatCrc {
     std::string sha1; ///< 40 hexadecimal digits in lower case; empty when missing or malformed
 };
 
+/// Sets what a DAT says of a rom's file from its texts: the name as it stands, the
+/// size when it is a decimal number, MD5 and SHA-1 (in lower case) when they are
+/// 32 and 40 hexadecimal digits; what is unusable is left empty.
+void SetRomFacts(
+    DatCrc& rom, std::string_view name, std::string_view size, std::string_view md5, std::string_view sha1);
+
 /// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.
 struct DatGame {
     std::string name;

@@ -222,6 +222,24 @@ TEST(ClrMameProDatTest, TheSameEntriesGiveTheSameFileInEitherFormat)
     }
 }
 
+// A rom's name, size and digests reach the report's fixdat from this format too.
+TEST(ClrMameProDatTest, KeepsWhatARomSaysOfItsFile)
+{
+    const dat::ClrMameProDat dat = dat::ReadClrMameProDat("w.dat",
+        "game ( name \"Alpha\" rom ( name \"Alpha_v1.0.lha\" size 123456 crc 0000aa01 "
+        "md5 0123456789ABCDEF0123456789abcdef sha1 0123456789abcdef0123456789abcdef01234567 ) )\n"
+        "game ( name \"Beta\" rom ( name \"Beta.lha\" size 12x crc 0000aa02 md5 0123 ) )\n");
+    ASSERT_EQ(dat.games.size(), 2u);
+    const dat::DatCrc& alpha = dat.games[0].roms.at(0);
+    EXPECT_EQ(alpha.rom_name, "Alpha_v1.0.lha");
+    EXPECT_EQ(alpha.size, std::optional<std::uint64_t>(123456));
+    EXPECT_EQ(alpha.md5, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(alpha.sha1, "0123456789abcdef0123456789abcdef01234567");
+    const dat::DatCrc& beta = dat.games[1].roms.at(0);
+    EXPECT_EQ(beta.size, std::nullopt);
+    EXPECT_EQ(beta.md5, "");
+}
+
 // A WHDLoad archive holds the whole installed game: one "disk" of configuration 50
 // whatever the name says or --config asks, in either format.
 TEST(ClrMameProDatTest, AnArchiveIsAGameOfItsOwnOnTheWhdloadConfiguration)
