@@ -122,11 +122,12 @@ Arguments Floppy(int drive, const std::string& value, Context& context)
     const std::string number = std::to_string(drive);
     const std::string described = "The disk " + value + " for drive DF" + number;
     const DiskCheck check = context.host.disk(value);
-    if (check.kind == DiskCheck::Kind::Missing) {
-        context.translation.notes.push_back(
-            "Disk " + value + " for drive DF" + number + ": not found; the drive stays empty");
-        return {};
-    }
+    // fs-uae would start with the drive empty, and the player would see the
+    // insert-disk screen with no word why.
+    if (check.kind == DiskCheck::Kind::Missing)
+        throw BadConfig(described
+            + " is not there: it was moved or deleted, or lies on a drive that is not mounted. \"Scan new !\" in the "
+              "launcher finds your disks where they are now.");
     // fs-uae waits for ever on a FIFO, and reads no folder or device as a disk.
     if (check.kind == DiskCheck::Kind::Other)
         throw BadConfig(described + " " + text::EscapeControlBytes(check.what) + ".");

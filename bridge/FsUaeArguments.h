@@ -59,11 +59,11 @@ struct Translation {
 /// Translates `config` through the mapping table: each key the table knows becomes
 /// its fs-uae options; other keys are left out and named in one note. A Kickstart
 /// file that `host` finds unusable is left out, so that fs-uae runs its built-in
-/// replacement ROM, and a disk that is not there leaves its drive empty; a note says
-/// so. A path longer than fs-uae opens is handed over as the short path `host`
-/// makes for it. Throws BadConfig when no disk is named for the first drive, a disk
-/// is there but no regular file, a long path gets no short one, or a known key
-/// holds a control byte or a value the table cannot translate.
+/// replacement ROM; a note says so. A path longer than fs-uae opens is handed over
+/// as the short path `host` makes for it. Throws BadConfig when no disk is named for
+/// the first drive, a named disk is not there or is no regular file, a long path
+/// gets no short one, or a known key holds a control byte or a value the table
+/// cannot translate.
 Translation TranslateConfig(const UaeConfig& config, const HostFiles& host);
 
 } // namespace bridge

@@ -1,7 +1,10 @@
 #include "data/IniStore.h"
 
+#include "platform/IoError.h"
 #include "text/AsciiText.h"
 #include "text/Lines.h"
+
+#include <algorithm>
 
 namespace data {
 
@@ -32,9 +35,10 @@ bool IniStore::FoldedEqual::operator()(std::string_view a, std::string_view b) c
     return EqualsIgnoreCase(a, b);
 }
 
-IniStore::IniStore(platform::FileSystem& files, std::string path)
+IniStore::IniStore(platform::FileSystem& files, std::string path, std::optional<IniLimits> limits)
     : m_files(files)
     , m_path(std::move(path))
+    , m_limits(limits)
 {
     Load();
 }
@@ -51,7 +55,27 @@ IniStore::~IniStore()
 
 void IniStore::Load()
 {
-    Parse(m_files.ReadWholeFile(m_path).value_or(std::string()));
+    if (!m_limits) {
+        Parse(m_files.ReadWholeFile(m_path).value_or(std::string()));
+        return;
+    }
+    const auto too_large = [this](std::uint64_t bytes) {
+        return platform::IoError("Cannot read \"" + m_path + "\": it holds " + std::to_string(bytes)
+            + " bytes, over the limit of " + std::to_string(m_limits->max_bytes));
+    };
+    // Looked at before the read, so that a huge file is not read at all.
+    const std::optional<platform::FileStat> stat = m_files.Stat(m_path);
+    if (stat && stat->type == platform::FileType::File && stat->size > m_limits->max_bytes)
+        throw too_large(stat->size);
+    const std::string content = m_files.ReadWholeFile(m_path).value_or(std::string());
+    if (content.size() > m_limits->max_bytes)
+        throw too_large(content.size());
+    const std::size_t lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'))
+        + (!content.empty() && content.back() != '\n' ? 1 : 0);
+    if (lines > m_limits->max_lines)
+        throw platform::IoError("Cannot read \"" + m_path + "\": it holds more than "
+            + std::to_string(m_limits->max_lines) + " lines, over the limit");
+    Parse(content);
 }
 
 void IniStore::Parse(const std::string& content)

@@ -3,12 +3,22 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace data {
+
+/// The most a store reads from its file. Every line costs a string and an index
+/// entry, and a file of many short lines costs far more memory and time than its
+/// size, so both are bounded.
+struct IniLimits {
+    std::uint64_t max_bytes = 0;
+    std::size_t max_lines = 0; ///< line ends and a last line without one, empty lines included
+};
 
 /// An INI file held whole in memory: the game database and the collection file.
 ///
@@ -23,8 +33,9 @@ class IniStore {
 public:
     /// Reads the file at `path` through `files`, which must outlive the store; a
     /// missing file gives an empty store. Throws platform::IoError when the file
-    /// exists but cannot be read.
-    IniStore(platform::FileSystem& files, std::string path);
+    /// exists but cannot be read, or holds more than `limits` allow (checked before
+    /// it is parsed, and its size before it is read), here and at Reload.
+    IniStore(platform::FileSystem& files, std::string path, std::optional<IniLimits> limits = std::nullopt);
     /// Saves a changed store. Prefer Close(), which reports a failed save.
     ~IniStore();
 
@@ -95,6 +106,7 @@ private:
 
     platform::FileSystem& m_files;
     std::string m_path;
+    std::optional<IniLimits> m_limits;
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_exact_sections; ///< exact name -> section
     FoldedIndex m_folded_sections; ///< name without case -> first such section

@@ -5,6 +5,7 @@
 #include "scanner/MatchDiskCrc.h"
 
 #include <chrono>
+#include <exception>
 #include <string>
 
 namespace scanner {
@@ -18,10 +19,11 @@ constexpr std::chrono::milliseconds COLLECTION_SAVE_INTERVAL { 250 };
 
 /// Group commit of the collection file during a scan. Every disk is written into
 /// the store at once; the file is saved when the store changed and at least
-/// `interval` passed since the last save ended (or since the commit began), and by
-/// Finish. Each save replaces the file atomically with the whole store, so the file
-/// always equals the collection as it stood after some recorded disk, and a kill
-/// loses at most the disks recorded since the last save.
+/// `interval` passed since the last save ended (or since the commit began), looked
+/// at as each disk is recorded and whenever the scan makes progress (SaveIfDue),
+/// and by Finish. Each save replaces the file atomically with the whole store, so
+/// the file always equals the collection as it stood after some recorded disk, and
+/// a kill loses at most the disks recorded in the last interval.
 class CollectionCommit {
 public:
     /// `collection` and `clock` must outlive the commit.
@@ -32,13 +34,21 @@ public:
     /// platform::IoError when the save fails; the file keeps the last saved content
     /// and no later call of this commit saves again.
     void Record(const std::string& section, const std::string& key, const std::string& location);
-    /// Saves a changed store when the scan ends, however it ends, unless a save of
-    /// this commit failed before. Throws platform::IoError when the save fails.
+    /// Saves when a save is due, as Record does, for a scan that goes on without
+    /// recording (files that match nothing, a wait for a slow file). Never throws:
+    /// a failed save is kept for Finish to throw, and Failed() turns true.
+    void SaveIfDue() noexcept;
+    /// Whether a save of this commit failed.
+    bool Failed() const { return m_failed; }
+    /// Throws the failure that SaveIfDue kept, if any; otherwise saves a changed
+    /// store when the scan ends, however it ends, unless a save of this commit
+    /// failed before. Throws platform::IoError when the save fails.
     void Finish();
     /// Record as the scan's recorder; the commit must outlive it.
     DiskRecorder Recorder();
 
 private:
+    bool SaveIsDue();
     void Save();
 
     data::IniStore& m_collection;
@@ -46,6 +56,7 @@ private:
     std::chrono::milliseconds m_interval;
     std::chrono::steady_clock::time_point m_last_save;
     bool m_failed = false;
+    std::exception_ptr m_kept_failure;
 };
 
 } // namespace scanner

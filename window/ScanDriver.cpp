@@ -2,6 +2,7 @@
 
 #include "data/GameEntry.h"
 #include "scanner/CollectionCommit.h"
+#include "scanner/CommittingProgress.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/RunWhilePumping.h"
 #include "scanner/ScanCache.h"
@@ -154,8 +155,9 @@ void Button1Click(Form& form, const ScanSettings& settings)
         if (state.stop_requested)
             return;
         scanner::CollectionCommit commit(*state.collection, *form.services.clock);
+        scanner::CommittingProgress committing(progress, commit);
         try {
-            identified = scanner::IdentifyDisks(*form.services.files, *form.services.zip, progress,
+            identified = scanner::IdentifyDisks(*form.services.files, *form.services.zip, committing,
                 FormScanLists(state), root, commit.Recorder(), { settings.overlapped, cache.Get() });
         } catch (...) {
             // The scan's own error is the one shown. The disks recorded before it are

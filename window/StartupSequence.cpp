@@ -1,6 +1,7 @@
 #include "window/StartupSequence.h"
 
 #include "data/EmulatorContract.h"
+#include "data/GameDatabaseLimits.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
 #include "platform/FileNameMask.h"
@@ -33,7 +34,7 @@ std::unique_ptr<data::IniStore> OpenGameDatabase(Form& form)
     const bool missing = !form.services.files->IsFile(path) && !form.services.files->IsFolder(path);
     std::unique_ptr<data::IniStore> game_db;
     try {
-        game_db = std::make_unique<data::IniStore>(*form.services.files, path);
+        game_db = std::make_unique<data::IniStore>(*form.services.files, path, data::GAME_DATABASE_LIMITS);
     } catch (const platform::IoError& error) {
         throw platform::IoError(std::string(error.what())
             + ". Replace it with a readable game database, for example one built " + HOW_TO_GET_A_DATABASE);

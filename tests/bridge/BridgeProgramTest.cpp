@@ -349,17 +349,18 @@ TEST_F(BridgeProgramTest, OnlyRegularFilesAreHandedOverAsFloppies)
             << last;
     }
 
-    // A disk that is not there leaves its drive empty, as fs-uae itself would.
-    WriteFile(config, "floppy0=" + Disk() + "\r\nfloppy1=/no/such/disk.adf\r\nnr_floppies=2\r\n");
-    ASSERT_EQ(RunBridge(config), 0);
-    const auto received = ReceivedArguments();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(ReceivedValue(*received, "--floppy_drive_0"), Disk());
-    EXPECT_EQ(ReceivedValue(*received, "--floppy_drive_1"), "");
-    const Words lines = LogLines();
-    EXPECT_NE(lines.at(lines.size() - 3).find("Disk /no/such/disk.adf for drive DF1: not found; the drive stays empty"),
-        std::string::npos)
-        << lines.at(lines.size() - 3);
+    // A disk that is not there (moved, deleted, not mounted) is refused too: fs-uae
+    // would start with the drive empty and say nothing.
+    const std::string file = folder.Path() + "disks/file.adf";
+    WriteFile(file, "");
+    for (const std::string& missing : { std::string("/no/such/disk.adf"), file + "/below-a-file.adf" }) {
+        SCOPED_TRACE(missing);
+        WriteFile(config, "floppy0=" + Disk() + "\r\nfloppy1=" + missing + "\r\nnr_floppies=2\r\n");
+        EXPECT_EQ(RunBridge(config), 1);
+        EXPECT_FALSE(Exists(Bin() + "fs-uae.args")) << "fs-uae was started";
+        const std::string last = LogLines().back();
+        EXPECT_NE(last.find("Error: The disk " + missing + " for drive DF1 is not there"), std::string::npos) << last;
+    }
 }
 
 } // namespace

@@ -220,27 +220,42 @@ TEST(FsUaeArgumentsTest, TheKeyboardDrivesOneJoystickPortPreferablyPortOne)
     }
 }
 
-TEST(FsUaeArgumentsTest, ADiskThatIsNoRegularFileIsRefusedAndAMissingOneLeavesItsDriveEmpty)
+TEST(FsUaeArgumentsTest, ADiskThatIsMissingOrNoRegularFileIsRefused)
 {
+    // Without its disk the emulator shows its insert-disk screen and no word why.
     using Kind = bridge::DiskCheck::Kind;
     const bridge::HostFiles host { Usable,
         [](const std::string& path) {
             if (path == "/fifo.adf")
                 return bridge::DiskCheck { Kind::Other, "is a FIFO, not a disk image file" };
-            return bridge::DiskCheck { path == "/gone.adf" ? Kind::Missing : Kind::Regular, "" };
+            return bridge::DiskCheck { path.rfind("/gone", 0) == 0 ? Kind::Missing : Kind::Regular, "" };
         },
         {} };
-    const auto translation = bridge::TranslateConfig(
-        bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy1=/gone.adf\nfloppy2=/c.adf\n"), host);
-    EXPECT_EQ(translation.arguments, (Arguments { "--floppy_drive_0=/a.adf", "--floppy_drive_2=/c.adf" }));
-    EXPECT_EQ(translation.notes,
-        (std::vector<std::string> { "Disk /gone.adf for drive DF1: not found; the drive stays empty" }));
-    try {
-        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy3=/fifo.adf\n"), host);
-        ADD_FAILURE() << "accepted";
-    } catch (const bridge::BadConfig& error) {
-        EXPECT_STREQ(error.what(), "The disk /fifo.adf for drive DF3 is a FIFO, not a disk image file.");
+    const struct {
+        const char* config;
+        const char* refusal;
+    } cases[] = {
+        { "floppy0=/gone.adf\n",
+            "The disk /gone.adf for drive DF0 is not there: it was moved or deleted, or lies on a drive that is not "
+            "mounted. \"Scan new !\" in the launcher finds your disks where they are now." },
+        { "floppy0=/a.adf\nfloppy1=/b.adf\nfloppy3=/gone/d.adf\n",
+            "The disk /gone/d.adf for drive DF3 is not there: it was moved or deleted, or lies on a drive that is not "
+            "mounted. \"Scan new !\" in the launcher finds your disks where they are now." },
+        { "floppy0=/a.adf\nfloppy3=/fifo.adf\n", "The disk /fifo.adf for drive DF3 is a FIFO, not a disk image file." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        try {
+            bridge::TranslateConfig(bridge::UaeConfig::Parse(c.config), host);
+            ADD_FAILURE() << "accepted";
+        } catch (const bridge::BadConfig& error) {
+            EXPECT_STREQ(error.what(), c.refusal);
+        }
     }
+    // A drive whose key is empty names no disk, and is simply left out.
+    EXPECT_EQ(
+        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\nfloppy1=\nfloppy2=/c.adf\n"), host).arguments,
+        (Arguments { "--floppy_drive_0=/a.adf", "--floppy_drive_2=/c.adf" }));
 }
 
 TEST(FsUaeArgumentsTest, APathLongerThanFsUaeOpensIsHandedOverThroughItsShortPath)

@@ -213,3 +213,37 @@ TEST(IniStoreTest, IndexedLookupsAgreeWithALinearReadingAfterEveryChange)
     }
     EXPECT_EQ(store.ListKeys("b"), store.ListKeys("B"));
 }
+
+TEST(IniStoreTest, AFileBeyondItsLimitsIsRefusedBeforeItIsParsed)
+{
+    const data::IniLimits limits { 20, 3 };
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string refusal; ///< empty: read
+    };
+    const Case cases[] = {
+        { "at both limits", "[A]\r\nAb=1\r\nCd=2222\r\n", "" },
+        { "a last line without its end counts", "[A]\nAb=1\nCd=2\nE", "it holds more than 3 lines, over the limit" },
+        { "empty lines count", "[A]\n\n\nAb=1\n", "it holds more than 3 lines, over the limit" },
+        { "one byte too many", "[A]\r\nAb=1\r\nCd=22222\r\n", "it holds 21 bytes, over the limit of 20" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem files;
+        files.AddFile("/d/zarvo.dat", c.content);
+        try {
+            const IniStore store(files, "/d/zarvo.dat", limits);
+            EXPECT_EQ(c.refusal, "");
+            EXPECT_EQ(store.ReadValue("A", "Ab", ""), "1");
+        } catch (const platform::IoError& error) {
+            EXPECT_EQ(error.what(), "Cannot read \"/d/zarvo.dat\": " + c.refusal);
+        }
+    }
+    // Reload keeps the limits.
+    MemoryFileSystem files;
+    files.AddFile("/d/small.dat", "[A]\nAb=1\n");
+    files.AddFile("/d/large.dat", std::string(21, '\n'));
+    IniStore store(files, "/d/small.dat", limits);
+    EXPECT_THROW(store.Reload("/d/large.dat"), platform::IoError);
+}

@@ -569,7 +569,8 @@ def run_bridge(desktop, env, *args):
 def test_bridge_errors(desktop, args):
     """What stops a start shows a message box, goes to the bridge's log and ends
     the bridge with a non-zero code: an unreadable file, a FIFO as a disk (FS-UAE
-    would wait on it for ever), a configuration without a disk, a missing fs-uae. --install refuses without fs-uae; --install and
+    would wait on it for ever), a disk that is not there (FS-UAE would start with
+    its drive empty), a configuration without a disk, a missing fs-uae. --install refuses without fs-uae; --install and
     --uninstall register and unregister the handler and the release, keeping the
     other keys of the Wine registry file."""
     root = desktop.work_folder
@@ -581,9 +582,15 @@ def test_bridge_errors(desktop, args):
     no_disk = os.path.join(root, "no disk.uae")
     with open(no_disk, "wb") as config:
         config.write(b"config_description=Zarvo Config\r\nfloppy0=\r\nnr_floppies=1\r\n")
+    disk = os.path.join(root, "disk 1.adf")
+    with open(disk, "wb") as image:
+        image.write(bytes(901120))
     good = os.path.join(root, "good.uae")
     with open(good, "wb") as config:
-        config.write(b"floppy0=/somewhere/disk 1.adf\r\nnr_floppies=1\r\n")
+        config.write(f"floppy0={disk}\r\nnr_floppies=1\r\n".encode())
+    missing_disk = os.path.join(root, "missing disk.uae")
+    with open(missing_disk, "wb") as config:
+        config.write(f"floppy0={disk}\r\nfloppy1=/somewhere/disk 2.adf\r\nnr_floppies=2\r\n".encode())
     huge = os.path.join(root, "huge.uae")
     with open(huge, "wb") as config:
         config.write(b"floppy0=/somewhere/disk 1.adf\n" + b"x" * (1 << 20))
@@ -595,6 +602,7 @@ def test_bridge_errors(desktop, args):
     cases = (
         ("unreadable file", os.path.join(root, "gone.uae"), env, "gone.uae"),
         ("FIFO as a disk", fifo_disk, env, "is a FIFO, not a disk image file"),
+        ("missing disk", missing_disk, env, "The disk /somewhere/disk 2.adf for drive DF1 is not there"),
         ("huge file", huge, env, "larger than an emulator configuration"),
         ("no disk", no_disk, env, "names no disk for the first drive"),
         ("no fs-uae", good, dict(env, PATH=os.path.join(root, "empty")), "Cannot start fs-uae"),

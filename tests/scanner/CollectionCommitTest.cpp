@@ -73,3 +73,34 @@ TEST(CollectionCommitTest, AFailedSaveKeepsTheLastSavedFileAndIsNotRepeated)
     EXPECT_EQ(fixture.File(), saved);
     EXPECT_TRUE(fixture.collection.Changed()); // still to be saved by the store's own close
 }
+
+TEST(CollectionCommitTest, SaveIfDueSavesWhatTheIntervalHeldBackAndKeepsAFailureForFinish)
+{
+    // A scan calls it as it goes on through files that match nothing.
+    CommitFixture fixture;
+    scanner::CollectionCommit commit(fixture.collection, fixture.clock, milliseconds(250));
+    const auto at = [&](int ms) { fixture.clock.now = std::chrono::steady_clock::time_point(milliseconds(ms)); };
+    const std::string first = "[A]\r\nAtlas=/a.adf\r\n\r\n";
+    at(100);
+    commit.Record("A", "Atlas", "/a.adf");
+    at(249);
+    commit.SaveIfDue();
+    EXPECT_EQ(fixture.File(), "(none)");
+    at(250);
+    commit.SaveIfDue();
+    EXPECT_EQ(fixture.File(), first);
+
+    at(300);
+    commit.Record("B", "Bard", "/b.adf");
+    fixture.files.failing_replaces[PATH] = MemoryFileSystem::ReplaceFailure::DiskFull;
+    at(550);
+    EXPECT_NO_THROW(commit.SaveIfDue());
+    EXPECT_TRUE(commit.Failed());
+    fixture.files.failing_replaces.clear();
+    at(900);
+    commit.SaveIfDue();
+    EXPECT_EQ(fixture.File(), first) << "no save after a failed one";
+    EXPECT_THROW(commit.Finish(), platform::IoError);
+    EXPECT_NO_THROW(commit.Finish()) << "the failure is reported once";
+    EXPECT_EQ(fixture.File(), first);
+}

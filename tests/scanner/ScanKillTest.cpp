@@ -1,7 +1,8 @@
 // Kills a scan of a few thousand records with SIGKILL at random moments, 100 times,
 // and checks after each kill what a user would find: the collection file absent or
 // whole, every line in it right, no more records missing than the scan recorded in
-// one save interval, and no temporary file once the next start ran.
+// one save interval, and no temporary file once the next start ran. Then kills one
+// scan while it goes through many files that match nothing after its last disk.
 #include "data/CrcText.h"
 #include "data/GameEntry.h"
 #include "data/IniStore.h"
@@ -85,8 +86,10 @@ private:
 };
 
 /// The real clock sped up by CLOCK_SPEED, noting in `readings` where the scan's
-/// gauge stood at each reading. The collection commit reads it once as it records
-/// each disk, and in this tree each file is one disk found at its own gauge step.
+/// gauge stood at each reading. The collection commit reads it as it records each
+/// disk, and while a disk is unsaved also before each step and after each event
+/// pump, at the step of the last disk recorded; in this tree each file is one disk
+/// found at its own gauge step.
 class NotingClock : public platform::Clock {
 public:
     NotingClock(const platform::Gauge& gauge, ClockReadings& readings)
@@ -111,14 +114,17 @@ private:
     const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-/// A program folder whose database knows GAMES single-disk games over the 26
-/// letters, and a tree holding one disk image of each.
+/// A program folder whose database knows `games` (at most GAMES) single-disk games
+/// over the 26 letters, and a tree holding one disk image of each, then `unknown`
+/// empty images that match nothing, sorted after them.
 class KillFixture {
 public:
-    KillFixture()
+    explicit KillFixture(int games = GAMES, int unknown = 0)
     {
+        for (int i = 0; i < unknown; ++i)
+            WriteFile(Root() + "zz unknown " + std::to_string(i) + ".adf", "");
         std::map<std::string, std::string> sections;
-        for (int i = 0; i < GAMES; ++i) {
+        for (int i = 0; i < games; ++i) {
             const std::string name = std::string(1, static_cast<char>('A' + i % 26)) + "game" + std::to_string(i);
             const std::string image = Root() + name + ".adf";
             const std::string content = "disk of " + name;
@@ -130,7 +136,7 @@ public:
         std::string database;
         for (const auto& [letter, lines] : sections)
             database += "[" + letter + "]\r\n" + lines;
-        WriteFile(AppDir() + data::GAME_DATABASE_FILE, database + "[ROMS]\r\nROMS=" + std::to_string(GAMES) + "\r\n");
+        WriteFile(AppDir() + data::GAME_DATABASE_FILE, database + "[ROMS]\r\nROMS=" + std::to_string(games) + "\r\n");
     }
 
     KillFixture(const KillFixture&) = delete;
@@ -240,6 +246,9 @@ public:
 
     void ClearReadings() { m_readings.Clear(); }
 
+    /// Whether the scan has read its clock at gauge step `step`.
+    bool Reached(int step) const { return m_readings.At(step).has_value(); }
+
     /// Runs the start-up as the next start of the program would.
     void NextStart() const
     {
@@ -332,4 +341,29 @@ TEST(ScanKillTest, AKilledScanLeavesAWholeCollectionFileOrNoneAndNoTemporaryFile
     std::cout << "; a temporary file left before the next start " << left_temporaries
               << ", after it 0; processor time of all scans " << std::fixed << std::setprecision(1)
               << Seconds(children.ru_utime) + Seconds(children.ru_stime) << " s\n";
+}
+
+TEST(ScanKillTest, AKillWhileOnlyUnknownFilesFollowLosesNoFoundDisk)
+{
+    // The found disks come first; the files after them match nothing, so no disk
+    // is recorded while the scan goes through them.
+    constexpr int FOUND = 300;
+    KillFixture fixture(FOUND, 20000);
+    const pid_t child = fixture.StartScan();
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!fixture.Reached(FOUND) && !ended && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    // Many save intervals of the scan's clock after the last disk found.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ended)
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+    ::kill(child, SIGKILL);
+    if (!ended)
+        WaitFor(child);
+    ASSERT_FALSE(ended) << "the scan ended before the kill; give it more unknown files";
+    EXPECT_EQ(fixture.CheckCollection(), FOUND);
 }

@@ -358,20 +358,72 @@ TEST_F(ScanDriverTest, AnImageWithoutReadPermissionIsSkipped)
                 + "/1943.adf\": Permission denied" }));
 }
 
+TEST_F(ScanDriverTest, AFoundDiskIsSavedWithinTheIntervalWhileOnlyUnknownFilesFollow)
+{
+    // A kill must lose at most a quarter of a second of found disks, however long
+    // the files that match nothing take after the last one found.
+    struct Case {
+        const char* name;
+        bool overlapped;
+    };
+    for (const Case c : { Case { "on the window's thread", false }, Case { "read ahead", true } }) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestForm memory;
+        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+        memory.OpenStores();
+        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        memory.memory_files.AddFile("/games/bard.adf", "bard"); // sorted first
+        constexpr int UNKNOWN = 40;
+        for (int i = 0; i < UNKNOWN; ++i)
+            memory.memory_files.AddFile("/games/x" + std::to_string(100 + i) + ".adf", "unknown " + std::to_string(i));
+        memory.dialogs.folder_answers.push_back("/games");
+        // Each event pump takes 10 ms; the scan pumps at least once per file.
+        const std::string path = "/zarvo/zarvo.sav";
+        std::string before_last_file = "(not reached)";
+        memory.events.on_process = [&] {
+            memory.clock.now += std::chrono::milliseconds(10);
+            if (memory.gauge4.Progress() == UNKNOWN && before_last_file == "(not reached)")
+                before_last_file = memory.memory_files.IsFile(path) ? memory.memory_files.Content(path) : "(none)";
+        };
+
+        window::Button1Click(memory.form, { c.overlapped, false });
+
+        EXPECT_EQ(before_last_file, "[B]\r\nBard=/games/bard.adf\r\n\r\n");
+        EXPECT_EQ(memory.memory_files.Content(path), "[B]\r\nBard=/games/bard.adf\r\n\r\n");
+    }
+}
+
 TEST_F(ScanDriverTest, ACollectionFileThatCannotBeSavedEndsTheScanWithTheWindowRestored)
 {
-    testing_support::TestForm memory;
-    memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
-    memory.OpenStores();
-    memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
-    memory.memory_files.AddFile("/games/bard.adf", "bard");
-    memory.memory_files.failing_replaces["/zarvo/zarvo.sav"]
-        = platform::memory::MemoryFileSystem::ReplaceFailure::DiskFull;
-    memory.dialogs.folder_answers.push_back("/games");
+    struct Case {
+        const char* name;
+        int pump_ms; ///< how far the clock moves at each event pump
+        bool stops_early; ///< the failed save ends the scan before its last file
+    };
+    const Case cases[] = {
+        { "the save at the end", 0, false },
+        { "a save while files that match nothing follow", 10, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestForm memory;
+        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+        memory.OpenStores();
+        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        memory.memory_files.AddFile("/games/bard.adf", "bard");
+        for (int i = 0; i < 20; ++i)
+            memory.memory_files.AddFile("/games/x" + std::to_string(100 + i) + ".adf", "unknown " + std::to_string(i));
+        memory.memory_files.failing_replaces["/zarvo/zarvo.sav"]
+            = platform::memory::MemoryFileSystem::ReplaceFailure::DiskFull;
+        memory.dialogs.folder_answers.push_back("/games");
+        memory.events.on_process = [&] { memory.clock.now += std::chrono::milliseconds(c.pump_ms); };
 
-    EXPECT_THROW(window::Button1Click(memory.form), platform::IoError);
+        EXPECT_THROW(window::Button1Click(memory.form, { false, false }), platform::IoError);
 
-    EXPECT_FALSE(memory.dialogs.busy_cursor);
-    EXPECT_TRUE(memory.button1.Enabled());
-    EXPECT_TRUE(memory.button2.Enabled());
+        EXPECT_EQ(memory.gauge4.Progress() < memory.gauge4.MaxValue(), c.stops_early);
+        EXPECT_FALSE(memory.memory_files.IsFile("/zarvo/zarvo.sav"));
+        EXPECT_FALSE(memory.dialogs.busy_cursor);
+        EXPECT_TRUE(memory.button1.Enabled());
+        EXPECT_TRUE(memory.button2.Enabled());
+    }
 }

@@ -263,6 +263,49 @@ TEST_F(StartupSequenceTest, AnUnreadableGameDatabaseIsNamedWithTheWayToGetOne)
     EXPECT_TRUE(form.dialogs.errors.empty()) << "one message only";
 }
 
+TEST_F(StartupSequenceTest, AGameDatabaseFarLargerThanAnyImportWritesIsRefusedAtOnce)
+{
+    // Read whole, such a file held the window for many seconds and took hundreds of
+    // megabytes; an import of whole DAT collections writes some 20,000 lines.
+    const std::string path = folder.Path() + "zarvo.dat";
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "600,001 lines",
+            [&] {
+                std::string sections;
+                for (int i = 0; i < 300000; ++i)
+                    sections += "[S" + std::to_string(i) + "]\nA=1\n";
+                WriteFile(path, "[A]\n" + sections);
+            },
+            "it holds more than 500000 lines, over the limit" },
+        { "70,000,000 bytes",
+            [&] {
+                WriteFile(path, "[A]\n");
+                std::filesystem::resize_file(path, 70000000); // sparse: no disk space taken
+            },
+            "it holds 70000000 bytes, over the limit of 67108864" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        testing_support::TestForm test(folder.Path());
+        try {
+            window::FormActivate(test.form);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::IoError& error) {
+            EXPECT_EQ(error.what(),
+                "Cannot read \"" + path + "\": " + c.reason
+                    + ". Replace it with a readable game database, for example one built from the TOSEC DAT files of "
+                      "your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then "
+                      "restart the program.");
+        }
+    }
+}
+
 TEST_F(StartupSequenceTest, AfterAFailedStartUpNoHandlerTouchesAStoreThatIsNotOpen)
 {
     const std::string DATABASE = "[A]\r\nAlpha=11111111010000A\r\n";
