@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "platform/linux/LhasaReader.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/WineRegistryVersionSource.h"
@@ -197,6 +198,7 @@ TForm1::TForm1(std::string app_dir, QWidget* parent)
     m_shell = std::make_unique<platform::qt::QtShell>();
     m_files = std::make_unique<platform::linux_desktop::PosixFileSystem>();
     m_zip = std::make_unique<platform::linux_desktop::LibzipReader>();
+    m_lha = std::make_unique<platform::linux_desktop::LhasaReader>();
     m_version = std::make_unique<platform::linux_desktop::WineRegistryVersionSource>();
     m_windows = std::make_unique<platform::linux_desktop::X11WindowQuery>();
     m_clock = std::make_unique<platform::qt::QtClock>();
@@ -313,6 +315,7 @@ void TForm1::BindForm()
     services.shell = m_shell.get();
     services.files = m_files.get();
     services.zip = m_zip.get();
+    services.lha = m_lha.get();
     services.version = m_version.get();
     services.windows = m_windows.get();
     services.clock = m_clock.get();

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace platform::linux_desktop {
 class PosixFileSystem;
+class LhasaReader;
 class LibzipReader;
 class WineRegistryVersionSource;
 class X11WindowQuery;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<platform::qt::QtShell> m_shell;
     std::unique_ptr<platform::linux_desktop::PosixFileSystem> m_files;
     std::unique_ptr<platform::linux_desktop::LibzipReader> m_zip;
+    std::unique_ptr<platform::linux_desktop::LhasaReader> m_lha;
     std::unique_ptr<platform::linux_desktop::WineRegistryVersionSource> m_version;
     std::unique_ptr<platform::linux_desktop::X11WindowQuery> m_windows;
     std::unique_ptr<platform::qt::QtClock> m_clock;

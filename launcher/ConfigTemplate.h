@@ -24,6 +24,7 @@ inline constexpr int FULLSCREEN_LINE = 69; ///< gfx_fullscreen_amiga=
 inline constexpr int CENTER_VERTICAL_LINE = 72; ///< gfx_center_vertical=
 inline constexpr int CHIPSET_LINE = 77; ///< chipset=
 inline constexpr int COLLISION_LEVEL_LINE = 78; ///< collision_level=
+inline constexpr int FASTMEM_SIZE_LINE = 79; ///< fastmem_size=
 inline constexpr int BOGOMEM_SIZE_LINE = 82; ///< bogomem_size=
 inline constexpr int CHIPMEM_SIZE_LINE = 84; ///< chipmem_size=
 inline constexpr int CPU_TYPE_LINE = 86; ///< cpu_type=

@@ -5,6 +5,7 @@
 #include "launcher/ConfigFile.h"
 #include "launcher/ConfigTemplate.h"
 #include "launcher/ConfigVariants.h"
+#include "launcher/WhdloadStart.h"
 #include "text/AsciiText.h"
 
 #include <stdexcept>
@@ -23,7 +24,7 @@ void SetValue(std::vector<std::string>& lines, int index, const std::string& val
 
 bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& workspace,
     const std::string& config_number, const DiskPaths& disk_paths, const std::string& drive_count, bool fullscreen,
-    platform::Label& status)
+    platform::Label& status, const std::vector<std::string>& hard_drive_lines)
 {
     std::vector<std::string>& memo1 = workspace.memo1;
     const std::vector<std::string>& memo2 = workspace.memo2;
@@ -49,6 +50,8 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
     bool unsafe = text::HoldsLineBreak(kickstart_path);
     for (const std::string& path : disk_paths)
         unsafe = unsafe || text::HoldsLineBreak(path);
+    for (const std::string& line : hard_drive_lines)
+        unsafe = unsafe || text::HoldsLineBreak(line);
     if (unsafe) {
         status.SetText("Status: a disk or Kickstart path holds a line break, not started !");
         memo1 = memo2;
@@ -67,6 +70,10 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
         memo1.at(static_cast<std::size_t>(change.index)) = change.line;
     if (variant->always_windowed && fullscreen)
         memo1[FULLSCREEN_LINE] = "gfx_fullscreen_amiga=false";
+    if (!hard_drive_lines.empty()) {
+        SetValue(memo1, FASTMEM_SIZE_LINE, std::to_string(WHDLOAD_FAST_MEMORY_MB));
+        memo1.insert(memo1.end(), hard_drive_lines.begin(), hard_drive_lines.end());
+    }
 
     try {
         WriteConfigFile(files, workspace.app_dir + data::CONFIG_FILE, memo1);

@@ -23,14 +23,17 @@ struct ConfigWorkspace {
 /// Writes the program folder's "tmp.uae" for one launch through `files`: a fresh
 /// working copy (`memo1`) of the pristine template (`memo2`), the fullscreen
 /// option, the Kickstart file, disks and drive count of `config_number`'s row and
-/// its further changes. Returns whether the file was written; the working copy is
+/// its further changes. A start from hard drives (a WHDLoad game) gives
+/// `hard_drive_lines`: they are appended after the template's lines, and the
+/// machine gets WHDLOAD_FAST_MEMORY_MB of fast memory; without them the file is
+/// the template's 91 lines. Returns whether the file was written; the working copy is
 /// then left as written, on any other outcome it equals the template again.
 /// A number outside the variant table does nothing, a missing Kickstart file or
-/// a disk or Kickstart path holding CR or LF sets `status` and writes nothing.
+/// a disk, Kickstart or hard-drive line holding CR or LF sets `status` and writes nothing.
 /// Throws platform::IoError naming the file when it cannot be written, and
 /// std::runtime_error when the template has not been built.
 bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& workspace,
     const std::string& config_number, const DiskPaths& disk_paths, const std::string& drive_count, bool fullscreen,
-    platform::Label& status);
+    platform::Label& status, const std::vector<std::string>& hard_drive_lines = {});
 
 } // namespace launcher

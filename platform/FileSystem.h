@@ -70,6 +70,12 @@ public:
     virtual void CreateFolder(const std::string& path) = 0;
     /// Deletes a plain file; returns false when it could not (failures not reported).
     virtual bool DeleteFile(const std::string& path) = 0;
+    /// Deletes an empty folder; returns false when it could not (failures not reported).
+    virtual bool DeleteFolder(const std::string& path) = 0;
+    /// Renames the file or folder at `from` to `to` in the same file system, never
+    /// replacing anything: returns false, changing nothing, when `to` exists or the
+    /// rename fails otherwise (failures not reported).
+    virtual bool RenameNoReplace(const std::string& from, const std::string& to) = 0;
     /// The entries of a folder ("." and ".." left out), in the file system's order;
     /// empty when the folder cannot be listed.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;

@@ -32,6 +32,11 @@ public:
     std::optional<platform::FileStat> Stat(const std::string& path) override;
     void CreateFolder(const std::string& path) override { m_files.CreateFolder(path); }
     bool DeleteFile(const std::string& path) override { return m_files.DeleteFile(path); }
+    bool DeleteFolder(const std::string& path) override { return m_files.DeleteFolder(path); }
+    bool RenameNoReplace(const std::string& from, const std::string& to) override
+    {
+        return m_files.RenameNoReplace(from, to);
+    }
     std::vector<platform::FolderEntry> ListFolder(const std::string& folder) override;
     std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override { return m_files.OpenRead(path); }
     std::optional<std::string> ReadWholeFile(const std::string& path) override { return m_files.ReadWholeFile(path); }

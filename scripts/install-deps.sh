@@ -8,6 +8,8 @@ PACKAGES=(
     cmake g++ make pkg-config
     # libraries of the program
     qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev
+    # LHA archives (WHDLoad games)
+    liblhasa-dev
     # the emulator that games run in, through the project's bridge
     fs-uae
     # tests (xmllint checks a written DAT against the Logiqx DTD)
@@ -18,6 +20,8 @@ PACKAGES=(
     clang-14 libclang-rt-14-dev
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
     zip unzip p7zip-full imagemagick libjpeg-turbo-progs locales
+    # LHA archives for the WHDLoad tests (lhasa only unpacks; jlha packs)
+    jlha-utils
     # the desktop the end-to-end tests drive: X server, input, file associations
     # (mimetype from libfile-mimeinfo-perl lets xdg-mime honour MIME globs)
     xvfb xauth xdotool xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Gauge.h"
 #include "platform/Label.h"
+#include "platform/LhaReader.h"
 #include "platform/MainWindow.h"
 #include "platform/Picture.h"
 #include "platform/Shell.h"
@@ -52,6 +53,7 @@ struct FormServices {
     platform::Shell* shell = nullptr;
     platform::FileSystem* files = nullptr;
     platform::ZipReader* zip = nullptr;
+    platform::LhaReader* lha = nullptr;
     platform::VersionSource* version = nullptr;
     platform::WindowQuery* windows = nullptr;
     platform::Clock* clock = nullptr;

@@ -3,6 +3,7 @@
 #include "data/EmulatorContract.h"
 #include "launcher/GameDisks.h"
 #include "launcher/StartEmulator.h"
+#include "launcher/WhdloadStart.h"
 #include "launcher/WriteEmulatorConfig.h"
 #include "window/RequireOpenStores.h"
 
@@ -42,8 +43,13 @@ void LaunchSelectedGame(
     const bool fullscreen = form.controls.radio_button2 != nullptr && form.controls.radio_button2->IsChecked();
     const std::string drive_count = game.drive_count > 0 ? std::to_string(game.drive_count) : std::string();
     const launcher::ConfigWorkspace workspace { state.app_dir, state.memo1, state.memo2 };
-    if (launcher::WriteEmulatorConfig(
-            files, workspace, game.config_number, game.disks, drive_count, fullscreen, status))
+    const std::optional<launcher::LaunchMedia> media
+        = launcher::PrepareLaunchMedia({ files, *form.services.lha, *form.services.dialogs }, state.app_dir, game_name,
+            game.config_number, game.disks);
+    if (!media)
+        return;
+    if (launcher::WriteEmulatorConfig(files, workspace, game.config_number, media->disks, drive_count, fullscreen,
+            status, media->hard_drive_lines))
         launcher::StartEmulator(
             { *form.services.shell, *form.services.clock, files, *form.controls.window }, workspace);
 }

@@ -4,7 +4,9 @@
 #include "platform/linux/RegularFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,16 @@ bool PosixFileSystem::DeleteFile(const std::string& path)
     if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     return ::unlink(path.c_str()) == 0;
+}
+
+bool PosixFileSystem::DeleteFolder(const std::string& path)
+{
+    return ::rmdir(path.c_str()) == 0;
+}
+
+bool PosixFileSystem::RenameNoReplace(const std::string& from, const std::string& to)
+{
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& folder)

@@ -208,6 +208,50 @@ bool MemoryFileSystem::DeleteFile(const std::string& path)
     return true;
 }
 
+bool MemoryFileSystem::DeleteFolder(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    const std::string normalised = Normalise(path);
+    const auto node = m_nodes.find(normalised);
+    if (normalised == "/" || node == m_nodes.end() || node->second.kind != Kind::Folder
+        || !node->second.children.empty())
+        return false;
+    m_nodes.erase(node);
+    std::vector<std::string>& siblings = m_nodes[Parent(normalised)].children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), normalised.substr(normalised.rfind('/') + 1)));
+    m_last_change_ns += 1'000'000'000;
+    TouchParent(normalised);
+    return true;
+}
+
+bool MemoryFileSystem::RenameNoReplace(const std::string& from, const std::string& to)
+{
+    const std::lock_guard lock(m_mutex);
+    const std::string source = Normalise(from);
+    const std::string target = Normalise(to);
+    if (source == "/" || m_nodes.find(source) == m_nodes.end() || m_nodes.find(target) != m_nodes.end()
+        || !IsFolder(Parent(target)) || target.rfind(source + "/", 0) == 0)
+        return false;
+    std::vector<std::pair<std::string, Node>> moved;
+    for (auto node = m_nodes.begin(); node != m_nodes.end();) {
+        if (node->first == source || node->first.rfind(source + "/", 0) == 0) {
+            moved.emplace_back(target + node->first.substr(source.size()), std::move(node->second));
+            node = m_nodes.erase(node);
+        } else {
+            ++node;
+        }
+    }
+    for (auto& [path, node] : moved)
+        m_nodes[path] = std::move(node);
+    std::vector<std::string>& siblings = m_nodes[Parent(source)].children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), source.substr(source.rfind('/') + 1)));
+    m_nodes[Parent(target)].children.push_back(target.substr(target.rfind('/') + 1));
+    m_last_change_ns += 1'000'000'000;
+    TouchParent(source);
+    TouchParent(target);
+    return true;
+}
+
 std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
 {
     const std::lock_guard lock(m_mutex);

@@ -37,6 +37,9 @@ public:
     std::optional<FileStat> Stat(const std::string& path) override;
     void CreateFolder(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
+    bool DeleteFolder(const std::string& path) override;
+    /// Moves the node and everything under it; `to`'s parent must be a folder.
+    bool RenameNoReplace(const std::string& from, const std::string& to) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     std::unique_ptr<InputFile> OpenRead(const std::string& path) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;

@@ -35,6 +35,7 @@ TestForm::TestForm(const std::string& app_dir, platform::FileSystem& chosen_file
     form.services.shell = &shell;
     form.services.files = &files;
     form.services.zip = &zip;
+    form.services.lha = &lha;
     form.services.version = &version;
     form.services.windows = &windows;
     form.services.clock = &clock;

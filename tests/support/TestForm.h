@@ -4,6 +4,7 @@
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryControls.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryLhaReader.h"
 #include "platform/memory/MemoryServices.h"
 #include "platform/memory/MemoryZipReader.h"
 
@@ -57,6 +58,7 @@ public:
     platform::linux_desktop::PosixFileSystem posix_files;
     platform::FileSystem& files; ///< the one of the two in use
     platform::memory::MemoryZipReader zip { files };
+    platform::memory::MemoryLhaReader lha;
     platform::memory::MemoryVersionSource version;
     platform::memory::MemoryWindowQuery windows;
     platform::memory::MemoryClock clock;
