@@ -144,6 +144,43 @@ Arguments Kickstart(const std::string& value, Context& context)
     return {};
 }
 
+/// The most hard drives fs-uae mounts (hard_drive_0 .. hard_drive_9).
+constexpr std::size_t MAX_HARD_DRIVES = 10;
+
+// One "filesystem2=rw,DH0:<volume>:<path>,<boot priority>" line, a host folder
+// mounted as an Amiga hard drive, becomes fs-uae's hard_drive_<index> options.
+Arguments HardDrive(std::size_t index, const std::string& value, Context& context)
+{
+    const char* key = "filesystem2";
+    if (text::HoldsControlByte(value))
+        Refuse(key, value, "holds a control character");
+    const std::size_t comma = value.find(',');
+    const std::string access = value.substr(0, comma);
+    if (comma == std::string::npos || (access != "rw" && access != "ro"))
+        Refuse(key, value, "does not begin with rw, or ro,");
+    const std::size_t device_end = value.find(':', comma + 1);
+    const std::size_t volume_end = device_end == std::string::npos ? device_end : value.find(':', device_end + 1);
+    const std::size_t priority_start = value.rfind(',');
+    if (volume_end == std::string::npos || priority_start < volume_end || priority_start == comma)
+        Refuse(key, value, "is not of the form rw,<device>:<volume>:<folder>,<boot priority>");
+    const std::string volume = value.substr(device_end + 1, volume_end - device_end - 1);
+    const std::string path = value.substr(volume_end + 1, priority_start - volume_end - 1);
+    std::string priority = value.substr(priority_start + 1);
+    const bool negative = !priority.empty() && priority.front() == '-';
+    if (WholeNumber(key, negative ? priority.substr(1) : priority, 128) > (negative ? 128u : 127u))
+        Refuse(key, value, "has a boot priority outside -128 to 127");
+    if (volume.empty() || path.empty())
+        Refuse(key, value, "names no volume or no folder");
+    const std::string drive = "hard_drive_" + std::to_string(index);
+    Arguments arguments
+        = Option(drive, OpenablePath(path, "The hard drive folder " + path, "dh" + std::to_string(index), context));
+    arguments.push_back(Option(drive + "_label", volume).front());
+    arguments.push_back(Option(drive + "_priority", priority).front());
+    if (access == "ro")
+        arguments.push_back(Option(drive + "_read_only", "1").front());
+    return arguments;
+}
+
 // The mapping table. Every key that reaches fs-uae is here, mapped on purpose:
 // fs-uae silently drops what it does not understand.
 const OptionRule RULES[] = {
@@ -214,6 +251,14 @@ const OptionRule RULES[] = {
         } },
     { "gfx_ntsc",
         [](const std::string& value, Context&) { return Option("ntsc_mode", YesNo("gfx_ntsc", value) ? "1" : "0"); } },
+    // Not the old emulator's own: the key that WHDLoad ends a game with, which
+    // fs-uae sends when it is asked to close, so that the game writes its saves.
+    { "whdload_quit_key",
+        [](const std::string& value, Context&) {
+            if (value.size() != 2 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                Refuse("whdload_quit_key", value, "is not a raw key code of two hexadecimal digits");
+            return Option("whdload_quit_key", value);
+        } },
     { "collision_level",
         [](const std::string& value, Context&) {
             static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> LEVELS { {
@@ -230,12 +275,16 @@ const OptionRule RULES[] = {
 
 Translation TranslateConfig(const UaeConfig& config, const HostFiles& host)
 {
-    if (config.Value("floppy0").value_or("").empty())
+    const std::vector<std::string> hard_drives = config.AllValues("filesystem2");
+    if (config.Value("floppy0").value_or("").empty() && hard_drives.empty())
         throw BadConfig("The configuration names no disk for the first drive (floppy0).");
+    if (hard_drives.size() > MAX_HARD_DRIVES)
+        throw BadConfig("The configuration names " + std::to_string(hard_drives.size())
+            + " hard drives (filesystem2), more than the " + std::to_string(MAX_HARD_DRIVES) + " fs-uae mounts.");
 
     Translation translation;
     Context context { config, host, translation };
-    std::set<std::string> mapped;
+    std::set<std::string> mapped { "filesystem2" };
     for (const OptionRule& rule : RULES) {
         mapped.insert(rule.key);
         const auto value = config.Value(rule.key);
@@ -248,6 +297,10 @@ Translation TranslateConfig(const UaeConfig& config, const HostFiles& host)
         for (std::string& argument : rule.translate(*value, context))
             translation.arguments.push_back(std::move(argument));
     }
+
+    for (std::size_t index = 0; index < hard_drives.size(); ++index)
+        for (std::string& argument : HardDrive(index, hard_drives[index], context))
+            translation.arguments.push_back(std::move(argument));
 
     std::string left_out;
     for (const auto& [key, value] : config.Values())

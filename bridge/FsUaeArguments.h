@@ -60,10 +60,12 @@ struct Translation {
 /// its fs-uae options; other keys are left out and named in one note. A Kickstart
 /// file that `host` finds unusable is left out, so that fs-uae runs its built-in
 /// replacement ROM; a note says so. A path longer than fs-uae opens is handed over
-/// as the short path `host` makes for it. Throws BadConfig when no disk is named for
-/// the first drive, a named disk is not there or is no regular file, a long path
-/// gets no short one, or a known key holds a control byte or a value the table
-/// cannot translate.
+/// as the short path `host` makes for it. Each "filesystem2" line, in order,
+/// becomes the options of one hard drive (hard_drive_0 first), after the table's.
+/// Throws BadConfig when neither a disk for the first drive nor a hard drive is
+/// named, a hard-drive line is malformed, a named disk is not there or is no
+/// regular file, a long path gets no short one, or a known key holds a control
+/// byte or a value the table cannot translate.
 Translation TranslateConfig(const UaeConfig& config, const HostFiles& host);
 
 } // namespace bridge

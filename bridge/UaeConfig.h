@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bridge {
 
@@ -19,11 +20,17 @@ public:
     /// The value of `key` (exact, with case); nothing when no line sets it.
     std::optional<std::string> Value(const std::string& key) const;
 
+    /// Every value of `key` in the order of its lines, for the keys the emulator
+    /// reads more than once (filesystem2=, one line per hard drive); empty when
+    /// no line sets it.
+    std::vector<std::string> AllValues(const std::string& key) const;
+
     /// Every key with its value, ordered by key.
     const std::map<std::string, std::string>& Values() const { return m_values; }
 
 private:
     std::map<std::string, std::string> m_values;
+    std::map<std::string, std::vector<std::string>> m_all_values;
 };
 
 } // namespace bridge

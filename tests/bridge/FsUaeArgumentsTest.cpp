@@ -304,3 +304,30 @@ TEST(FsUaeArgumentsTest, APathLongerThanFsUaeOpensIsHandedOverThroughItsShortPat
 }
 
 } // namespace
+
+// A WHDLoad start boots from a folder and plays from a second one: every
+// filesystem2 line becomes one hard drive, in order, and the quit key goes to
+// fs-uae, which sends it when it is asked to close.
+TEST(FsUaeArgumentsTest, HardDriveLinesBecomeHardDrivesInOrderAndNoFloppyIsThenNeeded)
+{
+    EXPECT_EQ(Translate("floppy0=\nnr_floppies=1\nfastmem_size=8\n"
+                        "filesystem2=rw,DH0:ZarVOBoot:/app/whdload-boot,0\n"
+                        "filesystem2=ro,DH1:WHDGame:/app/whdload/Game, with: odd,name,-128\n"
+                        "whdload_quit_key=59\n")
+                  .arguments,
+        (Arguments { "--fast_memory=8192", "--floppy_drive_count=1", "--whdload_quit_key=59",
+            "--hard_drive_0=/app/whdload-boot", "--hard_drive_0_label=ZarVOBoot", "--hard_drive_0_priority=0",
+            "--hard_drive_1=/app/whdload/Game, with: odd,name", "--hard_drive_1_label=WHDGame",
+            "--hard_drive_1_priority=-128", "--hard_drive_1_read_only=1" }));
+
+    for (const char* setting : { "filesystem2=rw,DH0:/app,0", "filesystem2=rx,DH0:A:/app,0",
+             "filesystem2=rw,DH0:A:/app,200", "filesystem2=rw,DH0:A:/app", "filesystem2=rw,DH0::/app,0",
+             "filesystem2=rw,DH0:A:\x1b,0", "whdload_quit_key=F10", "whdload_quit_key=5" }) {
+        SCOPED_TRACE(setting);
+        EXPECT_THROW(Translate("floppy0=/a.adf\n" + std::string(setting) + "\n"), bridge::BadConfig);
+    }
+    std::string eleven;
+    for (int drive = 0; drive < 11; ++drive)
+        eleven += "filesystem2=rw,DH" + std::to_string(drive) + ":V:/f,0\n";
+    EXPECT_THROW(Translate(eleven), bridge::BadConfig);
+}
