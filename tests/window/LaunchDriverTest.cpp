@@ -2,6 +2,7 @@
 
 #include "data/CrcText.h"
 #include "launcher/ConfigTemplate.h"
+#include "launcher/UnpackGameArchive.h"
 #include "platform/linux/LibzipReader.h"
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using launcher::DeleteFolderTree;
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int PAGE_G = 7;
@@ -187,6 +189,45 @@ TEST_F(LaunchDriverTest, OutcomesThatStopBeforeTheEmulatorShowInTheStatusLabel)
         EXPECT_TRUE(test_form.shell.opened_files.empty());
         EXPECT_FALSE(Exists(app + "tmp.uae"));
         EXPECT_EQ(form().state.memo1, form().state.memo2);
+    }
+}
+
+// A WHDLoad game starts from hard drives instead of a floppy: the template's
+// lines with fast memory and no disk, then the two folders and the quit key;
+// a zipped archive is taken out of its zip first, as a zipped disk is.
+TEST_F(LaunchDriverTest, AWhdloadGameStartsFromHardDrivesWithFastMemory)
+{
+    constexpr const char* WHDLOAD_50 = "330671265000042";
+    WriteFile(app + "whdload-boot/C/WHDLoad", "the user's WHDLoad");
+    const platform::ArchiveEntry slave { "Game/Game.slave", platform::ArchiveEntryKind::File, 5 };
+    for (const char* location : { "$Agames/Game.lha", "Game.lha*$Agames/Game.zip" }) {
+        SCOPED_TRACE(location);
+        files.AddFile(app + "games/Game.lha", "lha archive");
+        test_form.lha.archives = { { "lha archive", { { slave, "slave" } } },
+            { "disk from " + app + "games/Game.zip", { { slave, "slave" } } } };
+        Prepare(WHDLOAD_50, { { "Game", location } }, { "$Agames/Game.zip" });
+        opened_config.clear();
+
+        Launch();
+
+        EXPECT_TRUE(test_form.dialogs.messages.empty());
+        std::istringstream lines(opened_config);
+        std::vector<std::string> config;
+        for (std::string line; std::getline(lines, line);)
+            config.push_back(line.substr(0, line.size() - 1));
+        ASSERT_EQ(config.size(), launcher::CONFIG_LINE_COUNT + 3u);
+        EXPECT_EQ(config[launcher::FIRST_FLOPPY_LINE], "floppy0=");
+        EXPECT_EQ(config[launcher::DRIVE_COUNT_LINE], "nr_floppies=1");
+        EXPECT_EQ(config[launcher::FASTMEM_SIZE_LINE], "fastmem_size=8");
+        EXPECT_EQ(config[launcher::CHIPSET_LINE], "chipset=aga");
+        EXPECT_EQ(config[launcher::KICKSTART_LINE], "kickstart_rom_file=" + app + "kick30.rom");
+        EXPECT_EQ(std::vector<std::string>(config.end() - 3, config.end()),
+            (std::vector<std::string> { "filesystem2=rw,DH0:ZarVOBoot:" + app + "whdload-boot,0",
+                "filesystem2=rw,DH1:WHDGame:" + app + "whdload/Game,-128", "whdload_quit_key=59" }));
+        EXPECT_EQ(ReadFile(app + "whdload/Game/Game/Game.slave"), "slave");
+        EXPECT_EQ(form().state.memo1, form().state.memo2);
+        DeleteFolderTree(files, app + "whdload");
+        test_form.lists[PAGE_G].Clear();
     }
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// An Amiga icon (".info" file) as the DiskObject layout stores it: a project
+/// icon with one 16x2 image of two planes, the default tool and `tool_types`.
+std::string MakeIcon(const std::string& default_tool, const std::vector<std::string>& tool_types);
+
+/// A WHDLoad slave as a one-hunk executable: the slave header of `version`,
+/// naming `kick_name` as its Kickstart (none when empty; from version 16).
+std::string MakeSlave(std::uint16_t version, const std::string& kick_name);
+
+} // namespace testing_support
