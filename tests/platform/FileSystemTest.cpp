@@ -233,6 +233,28 @@ TEST_P(FileSystemTest, AFoldersStatChangesWithEveryChangeOfTheEntries)
     }
 }
 
+// A game folder is put in place by one rename that never replaces a folder
+// another start put there first; only empty folders are deleted.
+TEST_P(FileSystemTest, RenameNoReplaceMovesAWholeTreeButNeverOntoAnExistingName)
+{
+    tree->PutFile(root + "new/sub/a.txt", "a");
+    tree->PutFile(root + "taken/save", "kept");
+    EXPECT_FALSE(files.RenameNoReplace(root + "new", root + "taken"));
+    EXPECT_EQ(files.ReadWholeFile(root + "taken/save"), "kept");
+    EXPECT_FALSE(files.RenameNoReplace(root + "missing", root + "elsewhere"));
+    EXPECT_FALSE(files.RenameNoReplace(root + "new", root + "no parent/game"));
+    ASSERT_TRUE(files.RenameNoReplace(root + "new", root + "game"));
+    EXPECT_FALSE(files.Stat(root + "new"));
+    EXPECT_EQ(files.ReadWholeFile(root + "game/sub/a.txt"), "a");
+
+    EXPECT_FALSE(files.DeleteFolder(root + "game/sub"));
+    EXPECT_TRUE(files.DeleteFile(root + "game/sub/a.txt"));
+    EXPECT_TRUE(files.DeleteFolder(root + "game/sub"));
+    EXPECT_FALSE(files.Stat(root + "game/sub"));
+    EXPECT_FALSE(files.DeleteFolder(root + "game/sub"));
+    EXPECT_EQ(Names(files, root), (std::vector<std::string> { "game", "taken" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, FileSystemTest,
     ::testing::Values(Backend { "Posix", [] { return std::make_unique<PosixTree>(); } },
         Backend { "Memory", [] { return std::make_unique<MemoryTree>(); } }),
