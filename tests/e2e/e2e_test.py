@@ -10,6 +10,7 @@ import argparse
 import difflib
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -560,6 +561,108 @@ def test_long_path_in_fs_uae(desktop, args):
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
 
 
+RED_SCREEN, GREEN_SCREEN = (0xFF, 0, 0), (0, 0xFF, 0)  # what the WHDLoad stand-in paints
+
+
+def stand_in_whdload():
+    """The WHDLoad stand-in's executable, from the bytes committed beside its source."""
+    with open(os.path.join(HERE, "..", "..", "tools", "whdload_standin", "StandIn.inc")) as inc:
+        return bytes(int(word, 16) for line in inc if not line.startswith("//")
+                     for word in line.replace(",", " ").split())
+
+
+def amiga_icon(tool_types):
+    """A project icon (".info") of the DiskObject layout, without images, whose
+    tool types start the slave as an installed WHDLoad game's icon does."""
+    def string(text):
+        data = text.encode() + b"\0"
+        return len(data).to_bytes(4, "big") + data
+
+    header = bytearray(78)
+    header[0:4] = b"\xE3\x10\x00\x01"
+    header[48] = 4  # a project
+    header[53] = header[57] = 1  # a default tool and tool types follow
+    return (bytes(header) + string("WHDLoad") + ((len(tool_types) + 1) * 4).to_bytes(4, "big")
+            + b"".join(string(tool_type) for tool_type in tool_types))
+
+
+def screen_is(window, desktop, colour):
+    """Whether most of the emulator window's picture is `colour`."""
+    image = desktop.screenshot(window)
+    points = [(image.width * x // 10, image.height * y // 10) for x in range(1, 10) for y in range(1, 10)]
+    return sum(near(colour, 40)(image.pixel(x, y)) for x, y in points) > len(points) // 2
+
+
+def close_fs_uae(desktop, folder, pid):
+    """Asks FS-UAE to close as a user does, twice: the first request only sends
+    WHDLoad's quit key into the game; a second one within a second closes it."""
+    os.kill(pid, signal.SIGTERM)
+    wait_for("FS-UAE to send the WHDLoad quit key", lambda: "Sent WHDLoad quit key ($59)" in folder.fs_uae_log())
+    time.sleep(0.3)
+    os.kill(pid, signal.SIGTERM)
+    wait_for("FS-UAE to end", lambda: os.waitpid(pid, os.WNOHANG) != (0, 0), timeout=20)
+
+
+def test_whdload_in_fs_uae(desktop, args):
+    """A WHDLoad game, an LHA archive packed by a real tool, started from its
+    letter page by real clicks: the launcher unpacks it into the game's folder,
+    boots FS-UAE from the boot folder with the user's WHDLoad (the stand-in),
+    which writes its save into the game's folder and paints red; FS-UAE knows the
+    quit key and sends it when asked to close. A second start finds the save
+    (green): the game's folder was kept."""
+    desktop.adopt_orphans()
+    folder = BridgeFolder(desktop, args)
+    app = folder.app_dir
+    source = os.path.join(desktop.work_folder, "install", "StandIn")
+    os.makedirs(source)
+    with open(os.path.join(source, "StandIn.slave"), "wb") as slave:
+        slave.write(b"\x00\x00\x03\xf3 not run: the stand-in ignores its slave")
+    with open(os.path.join(source, "StandIn.info"), "wb") as icon:
+        icon.write(amiga_icon(["SLAVE=StandIn.slave", "PRELOAD", "(NoVBRMove)"]))
+    archive = app + "whdload-archives/StandIn_v1.0.lha"
+    os.makedirs(os.path.dirname(archive))
+    desktop.run(["sh", "-c", f"cd '{os.path.dirname(source)}' && jlha aq '{archive}' StandIn"])
+    with open(archive, "rb") as packed:
+        crc = f"{zlib.crc32(packed.read()):08X}"
+    os.makedirs(app + "whdload-boot/C")
+    with open(app + "whdload-boot/C/WHDLoad", "wb") as whdload:
+        whdload.write(stand_in_whdload())
+    name = "0 Stand-In Turbo"  # first on the first page
+    for file_name, line in (("zarvo.dat", f"{name}={crc}5000099"), ("zarvo.sav", f"{name}={archive}")):
+        with open(app + file_name, "rb") as store:
+            text = store.read()
+        with open(app + file_name, "wb") as store:
+            store.write(text.replace(b"[#]\r\n", b"[#]\r\n" + line.encode() + b"\r\n", 1))
+
+    program = Program(folder)
+    program.wait_for_main_window()
+    page = select_row(program, 0)
+    save = app + f"whdload/{name}/StandIn/StandIn.save"
+    for start, colour in (("first", RED_SCREEN), ("second", GREEN_SCREEN)):
+        press_start(program, page)
+        clicked = time.monotonic()
+        window = wait_for(f"the emulator window ({start} start)", lambda: emulator_windows(desktop))[0]
+        pid = int(desktop.xdotool("getwindowpid", window).strip())
+        desktop.stoppers.append(lambda pid=pid: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+        wait_for(f"the stand-in's colour {colour} ({start} start)", lambda: screen_is(window, desktop, colour),
+                 timeout=90, interval=0.3)
+        print(f"{start} start: the stand-in ran {time.monotonic() - clicked:.1f} s after the click")
+        desktop.save(desktop.screenshot(), f"whdload-{start}-start")
+        log = folder.fs_uae_log()
+        for line in (f"hard_drive_0 = {app}whdload-boot\n", f"hard_drive_1 = {app}whdload/{name}\n",
+                     "Using WHDLoad quit key: 59\n"):
+            check(line in log, f"fs-uae did not log {line.strip()!r}")
+        with open(save, "rb") as written:
+            check(written.read() == b"saved by the WHDLoad stand-in\n", "the stand-in's save is not in the game folder")
+        with open(app + "whdload-boot/S/Startup-Sequence") as script:
+            check('C:WHDLoad Slave="StandIn.slave" PRELOAD QuitKey=89\n' in script.read(),
+                  "the start-up script does not start the slave with its icon's tool types")
+        wait_for("tmp.uae to be deleted", lambda: not os.path.exists(app + "tmp.uae"), timeout=40)
+        close_fs_uae(desktop, folder, pid)
+        desktop.xdotool("windowmap", program.window, "windowraise", program.window)
+    check(sorted(os.listdir(app + "whdload")) == [name], "the launcher left more than the game's folder")
+
+
 def run_bridge(desktop, env, *args):
     """Runs the bridge as the desktop would, without waiting for it."""
     return subprocess.Popen([*args], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -662,6 +765,7 @@ SCENARIOS = {
     "play_in_fs_uae": (test_play_in_fs_uae, True),
     "bridge_errors": (test_bridge_errors, True),
     "long_path_in_fs_uae": (test_long_path_in_fs_uae, True),
+    "whdload_in_fs_uae": (test_whdload_in_fs_uae, True),
 }
 
 
