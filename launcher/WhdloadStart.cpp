@@ -233,6 +233,10 @@ std::optional<WhdloadStart> PrepareWhdloadStart(const WhdloadServices& services,
 
     const std::string whdload = boot_folder + "/C/WHDLoad";
     if (FindNoCase(files, boot_folder + "/C", "WHDLoad").empty()) {
+        // The folders the message names are made, so that the user only has to
+        // drop the files in.
+        for (const char* folder : { "", "/C", "/Devs", "/Devs/Kickstarts" })
+            files.CreateFolder(boot_folder + folder);
         services.dialogs.ShowMessage(MissingFileMessage(game_name, "the program WHDLoad", whdload));
         return std::nullopt;
     }

@@ -65,7 +65,8 @@ struct WhdloadServices {
 /// Prepares the start of the WHDLoad game `game_name` from the archive at
 /// `archive_path`: unpacks it into its game folder unless that exists, finds its
 /// slave and icon, checks that the user's WHDLoad and the Kickstart images the
-/// slave asks for are in the boot folder, and writes the boot folder's
+/// slave asks for are in the boot folder (making its folders for the user when
+/// WHDLoad is missing), and writes the boot folder's
 /// "S/Startup-Sequence". On any refusal it shows one message box that names
 /// the archive, or the file to put where, and returns nothing. Throws
 /// platform::IoError when the script cannot be written.

@@ -157,12 +157,15 @@ TEST_F(WhdloadStartTest, ATemporaryFolderOfAnInterruptedStartIsReplacedAndAnLzxA
 TEST_F(WhdloadStartTest, TheUsersWhdloadAndTheKickstartTheSlaveNamesAreRequiredWhereWhdloadLooks)
 {
     files.DeleteFile(APP + "whdload-boot/C/WHDLoad");
+    files.DeleteFolder(APP + "whdload-boot/C");
+    files.DeleteFolder(APP + "whdload-boot");
     EXPECT_FALSE(Prepare());
     EXPECT_EQ(dialogs.messages,
         Strings {
             "The WHDLoad game \"Turbo (Europe)\" needs the program WHDLoad, which the launcher does not ship: put "
             "your copy at \"/zarvo/whdload-boot/C/WHDLoad\"." });
     EXPECT_EQ(lha.opened, 0);
+    EXPECT_TRUE(files.IsFolder(APP + "whdload-boot/Devs/Kickstarts"));
 
     dialogs.messages.clear();
     files.AddFile(APP + "whdload-boot/C/whdload", "any case will do, as on the Amiga");
