@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     platform::linux_desktop::LhasaReader reader;
     const std::string game_folder = target + "/game";
     try {
-        launcher::UnpackGameArchive(files, reader, file.Path(), game_folder);
+        // Smaller limits than a start's keep each input quick; the checks are the same.
+        launcher::UnpackGameArchive(files, reader, file.Path(), game_folder, { 4 << 20, 16 << 20, 1000 });
     } catch (const launcher::UnpackError&) {
         // Refusing a damaged or hostile archive is the expected outcome.
     }

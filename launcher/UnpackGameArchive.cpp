@@ -38,8 +38,8 @@ void CreateFolders(platform::FileSystem& files, std::string path, const std::vec
     }
 }
 
-void UnpackInto(
-    platform::FileSystem& files, platform::LhaReader& lha, const std::string& archive_path, const std::string& folder)
+void UnpackInto(platform::FileSystem& files, platform::LhaReader& lha, const std::string& archive_path,
+    const std::string& folder, const UnpackLimits& limits)
 {
     const std::unique_ptr<platform::LhaArchive> archive = lha.Open(files.OpenRead(archive_path));
     std::uint64_t total = 0;
@@ -47,8 +47,8 @@ void UnpackInto(
     std::uint64_t unpacked_files = 0;
     std::vector<unsigned char> buffer(65536);
     while (const std::optional<platform::ArchiveEntry> entry = archive->Next()) {
-        if (++entries > MAX_UNPACKED_ENTRIES)
-            throw UnpackError("it holds more than " + std::to_string(MAX_UNPACKED_ENTRIES) + " entries");
+        if (++entries > limits.entries)
+            throw UnpackError("it holds more than " + std::to_string(limits.entries) + " entries");
         const std::string shown = "\"" + text::EscapeControlBytes(entry->path) + "\"";
         if (entry->kind == platform::ArchiveEntryKind::Link)
             throw UnpackError("the entry " + shown + " is a link, which is never unpacked");
@@ -99,7 +99,7 @@ bool DeleteFolderTree(platform::FileSystem& files, const std::string& path)
 }
 
 bool UnpackGameArchive(platform::FileSystem& files, platform::LhaReader& lha, const std::string& archive_path,
-    const std::string& game_folder)
+    const std::string& game_folder, const UnpackLimits& limits)
 {
     if (files.Stat(game_folder))
         return false;
@@ -115,7 +115,7 @@ bool UnpackGameArchive(platform::FileSystem& files, platform::LhaReader& lha, co
     if (!files.IsFolder(temporary))
         throw UnpackError(failure + "the folder \"" + temporary + "\" cannot be created");
     try {
-        UnpackInto(files, lha, archive_path, temporary);
+        UnpackInto(files, lha, archive_path, temporary, limits);
     } catch (const UnpackError& error) {
         DeleteFolderTree(files, temporary);
         throw UnpackError(failure + error.what());

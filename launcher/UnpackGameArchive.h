@@ -17,6 +17,13 @@ inline constexpr std::uint64_t MAX_UNPACKED_TOTAL_SIZE = 1024ull * 1024 * 1024;
 /// The archive is refused once it holds more entries than this.
 inline constexpr std::uint64_t MAX_UNPACKED_ENTRIES = 100000;
 
+/// The limits an archive is held to.
+struct UnpackLimits {
+    std::uint64_t file_size = MAX_UNPACKED_FILE_SIZE;
+    std::uint64_t total_size = MAX_UNPACKED_TOTAL_SIZE;
+    std::uint64_t entries = MAX_UNPACKED_ENTRIES;
+};
+
 /// An archive could not be unpacked; the message names the archive and the reason.
 class UnpackError : public std::runtime_error {
 public:
@@ -29,12 +36,12 @@ public:
 /// temporary folder beside it, which is renamed into place when everything is unpacked,
 /// so that a failed or interrupted unpacking never leaves half a game. Returns
 /// whether it unpacked. Entries with an absolute path, an empty part, "." or
-/// "..", a ":" or a control byte, links, and files or archives above the limits
+/// "..", a ":" or a control byte, links, and files or archives above `limits`
 /// are refused. Throws UnpackError naming the archive when the archive cannot
 /// be read, is refused or cannot be written out; the temporary folder is then
 /// gone again.
 bool UnpackGameArchive(platform::FileSystem& files, platform::LhaReader& lha, const std::string& archive_path,
-    const std::string& game_folder);
+    const std::string& game_folder, const UnpackLimits& limits = {});
 
 /// Deletes the folder at `path` and everything in it, links without following
 /// them; returns whether it is gone.
