@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace launcher {
 namespace {
@@ -144,9 +143,8 @@ std::pair<std::string, std::vector<std::string>> ChooseSlave(
 
 std::string TwoHexDigits(int value)
 {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(value) & 0xFF);
-    return digits;
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    return { DIGITS[(value >> 4) & 0xF], DIGITS[value & 0xF] };
 }
 
 /// The text of a refusal that asks the user for a file of their own.

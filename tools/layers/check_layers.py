@@ -54,7 +54,7 @@ FOLDERS = {
     "tools/layers": ("program", ()),
     "bench": ("test", ("text", "data", "platform", "scanner", "launcher", "dat", "window", "platform/linux",
                        "platform/memory", "tests")),
-    "fuzz": ("test", ("text", "data", "dat", "scanner", "platform", "platform/linux")),
+    "fuzz": ("test", ("text", "data", "dat", "scanner", "launcher", "platform", "platform/linux")),
     "tests": ("test", None),  # the tests may include everything
 }
 
