@@ -78,6 +78,13 @@ TEST_F(LhasaReaderTest, DamagedCutOrForeignArchivesAreRefusedNamingTheArchive)
         { "cut short", bytes.substr(0, bytes.size() / 2) },
         { "a zip archive", "PK\x03\x04 not really" },
         { "empty", "" },
+        // A folder's header that declares 2.8 GB of data in a file of 59 bytes:
+        // lhasa read on at the end of the file for ever.
+        { "folder declaring more data than the file holds",
+            std::string("\x2a\x00\x2d\x6c\x68\x64\x2d\x00\x00\x00\x40\x00\x00\x00\x00\xaa\x84\x24\x6b\x20\x02\x00\x00"
+                        "\x00\x05\x00\x3b\x02\x96\x03\x00\x01\x08\x00\x02\x47\x61\x6d\x65\xff\x00\x00\x2f\x00\x2d\x64"
+                        "\x68\x64\x2d\x00\x00\x00\x00\x00\x00\x00\x00\x2a\x00",
+                59) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
