@@ -36,6 +36,15 @@ public:
         return static_cast<StreamState*>(handle)->Read(buffer, size);
     }
 
+    // lhasa skips the data of an entry it does not unpack (a folder's, say) by
+    // reading it when the stream has no skip of its own, and goes on reading at
+    // the end of the file for as many bytes as a damaged header declares; this
+    // skip fails at the end of the file instead.
+    static int SkipCallback(void* handle, std::size_t size)
+    {
+        return static_cast<StreamState*>(handle)->Skip(size) ? 1 : 0;
+    }
+
     /// Throws the IoError met by a read, if any.
     void ThrowReadFailure() const
     {
@@ -57,11 +66,23 @@ private:
         }
     }
 
+    bool Skip(std::size_t size)
+    {
+        unsigned char buffer[4096];
+        while (size > 0) {
+            const int got = Read(buffer, size < sizeof buffer ? size : sizeof buffer);
+            if (got <= 0)
+                return false;
+            size -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
     std::unique_ptr<InputFile> m_file;
     std::string m_failure;
 };
 
-const LHAInputStreamType STREAM_TYPE = { &StreamState::ReadCallback, nullptr, nullptr };
+const LHAInputStreamType STREAM_TYPE = { &StreamState::ReadCallback, &StreamState::SkipCallback, nullptr };
 
 class LhasaArchive : public LhaArchive {
 public:
