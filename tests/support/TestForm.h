@@ -1,12 +1,12 @@
 #pragma once
 
-#include "window/Form.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/memory/MemoryControls.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLhaReader.h"
 #include "platform/memory/MemoryServices.h"
 #include "platform/memory/MemoryZipReader.h"
+#include "window/Form.h"
 
 #include <array>
 #include <string>
