@@ -4,20 +4,61 @@
 
 namespace data {
 
+std::size_t EntryLength(int disks)
+{
+    if (disks == 1)
+        return CRC_FIELD_LENGTH + CONFIG_FIELD_LENGTH + PICTURE_FIELD_LENGTH;
+    if (disks < 2 || disks > MAX_DISKS)
+        return 0;
+    return DISK_RECORD_LENGTH * static_cast<std::size_t>(disks) + PICTURE_FIELD_LENGTH;
+}
+
+std::string MakeGameEntry(
+    const std::vector<std::uint32_t>& crcs, const std::string& config_number, const std::string& picture_id)
+{
+    const int disks = static_cast<int>(crcs.size());
+    const std::string count_field = DiskCountField(disks);
+    std::string entry;
+    entry.reserve(EntryLength(disks));
+    for (const std::uint32_t crc : crcs)
+        entry += CrcText(crc) + config_number + count_field;
+    return entry + picture_id;
+}
+
 int DiskCount(const std::string& entry)
 {
-    switch (entry.size()) {
-    case 15:
+    if (entry.size() == EntryLength(1))
         return 1;
-    case 29:
-        return 2;
-    case 41:
-        return 3;
-    case 53:
-        return 4;
-    default:
+    if (entry.size() < EntryLength(2) || (entry.size() - PICTURE_FIELD_LENGTH) % DISK_RECORD_LENGTH != 0)
         return 0;
-    }
+    const std::size_t disks = (entry.size() - PICTURE_FIELD_LENGTH) / DISK_RECORD_LENGTH;
+    return disks <= static_cast<std::size_t>(MAX_DISKS) ? static_cast<int>(disks) : 0;
+}
+
+std::string DiskCountField(int disks)
+{
+    if (disks < 2 || disks > 99)
+        return {};
+    return { static_cast<char>('0' + disks / 10), static_cast<char>('0' + disks % 10) };
+}
+
+int DiskOfRemainder(std::string_view disk_count_field, std::size_t remainder_length)
+{
+    if (disk_count_field.size() != DISK_COUNT_FIELD_LENGTH || disk_count_field[0] < '0' || disk_count_field[0] > '9'
+        || disk_count_field[1] < '0' || disk_count_field[1] > '9')
+        return 0;
+    const int disks = (disk_count_field[0] - '0') * 10 + (disk_count_field[1] - '0');
+    if (disks < 2 || disks > MAX_DISKS)
+        return 0;
+    // The last disk's record and the picture id stand behind the CRC of disk n;
+    // each earlier disk adds one record.
+    const std::size_t last_disk_remainder = DISK_RECORD_LENGTH + PICTURE_FIELD_LENGTH;
+    if (remainder_length < last_disk_remainder || (remainder_length - last_disk_remainder) % DISK_RECORD_LENGTH != 0)
+        return 0;
+    const std::size_t records_behind = (remainder_length - last_disk_remainder) / DISK_RECORD_LENGTH;
+    if (records_behind >= static_cast<std::size_t>(disks))
+        return 0;
+    return disks - static_cast<int>(records_behind);
 }
 
 std::string ConfigNumber(const std::string& entry)
@@ -35,12 +76,12 @@ std::optional<std::uint32_t> DiskCrc(const std::string& entry, int disk)
 
 std::string PictureId(const std::string& entry)
 {
-    return entry.size() <= 5 ? entry : entry.substr(entry.size() - 5);
+    return entry.size() <= PICTURE_FIELD_LENGTH ? entry : entry.substr(entry.size() - PICTURE_FIELD_LENGTH);
 }
 
 std::string DiskKey(const std::string& game_name, int disk)
 {
-    return game_name + static_cast<char>('0' + disk);
+    return game_name + std::to_string(disk);
 }
 
 std::optional<ArchiveReference> SplitArchiveReference(const std::string& location)

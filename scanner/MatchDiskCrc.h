@@ -13,15 +13,10 @@ namespace scanner {
 using DiskRecorder
     = std::function<void(const std::string& section, const std::string& key, const std::string& location)>;
 
-/// The disk number ("1" .. "4") that a CRC remainder of `remainder_length`
-/// characters names in a game whose disk count field is `disk_count_field`; empty
-/// when the field is not "02", "03" or "04" or the pair is not a valid layout.
-std::string DiskNumberOf(const std::string& disk_count_field, std::size_t remainder_length);
-
 /// Records one database line that holds the found CRC text at `position`: a
 /// remainder of 15 characters is a single-disk game, a longer one with a valid
-/// disk count field and length the disk `disk_number` (updated) of a multi-disk
-/// game; anything else records nothing.
+/// disk count field and length (data::DiskOfRemainder) the disk `disk_number`
+/// (updated, "1" to "20") of a multi-disk game; anything else records nothing.
 void RecordCrcHit(const std::string& line, std::size_t position, const std::string& location, std::string& disk_number,
     const DiskRecorder& record);
 

@@ -1,5 +1,6 @@
 #include "window/PrepareLetterList.h"
 
+#include "data/CollectionKey.h"
 #include "data/GameEntry.h"
 #include "data/SectionLetter.h"
 #include "text/AsciiText.h"
@@ -8,33 +9,6 @@
 #include <stdexcept>
 
 namespace window {
-namespace {
-
-/// The game name a list key stands for and its entry, with the key's disk digit
-/// (0 when the key is taken whole).
-struct KeyLookup {
-    std::string name;
-    std::string entry;
-    int disk = 0;
-};
-
-KeyLookup LookUpKey(const data::IniStore& game_db, const std::string& section_letter, const std::string& key)
-{
-    const char last = key.empty() ? '\0' : key.back();
-    if (last < '1' || last > '4')
-        return { key, game_db.ReadValue(section_letter, key, "0"), 0 };
-
-    // A single-disk game whose name ends in 1..4 ("1943") is found under its whole
-    // name; every other key ending in 1..4 is a disk key.
-    std::string whole_entry = game_db.ReadValue(section_letter, key, "0");
-    if (data::DiskCount(whole_entry) == 1)
-        return { key, std::move(whole_entry), 0 };
-    std::string name = key.substr(0, key.size() - 1);
-    std::string entry = game_db.ReadValue(section_letter, name, "0");
-    return { std::move(name), std::move(entry), last - '0' };
-}
-
-} // namespace
 
 std::string SummaryLine(int listed_games, const std::string& supported_games)
 {
@@ -45,9 +19,11 @@ std::string SummaryLine(int listed_games, const std::string& supported_games)
 std::vector<std::string> PrepareLetterList(Form& form, platform::CheckListBox& list, const std::string& section_letter)
 {
     const data::IniStore& game_db = *form.state.game_db;
+    const data::EntryLookup entry_of
+        = [&](const std::string& name) { return game_db.ReadValue(section_letter, name, "0"); };
     std::vector<std::string> problems;
     for (int index = list.Count() - 1; index >= 0; --index) {
-        const KeyLookup lookup = LookUpKey(game_db, section_letter, list.Text(index));
+        const data::KeyGame lookup = data::ResolveCollectionKey(list.Text(index), entry_of);
         const int disks = data::DiskCount(lookup.entry);
         // A disk key of a multi-disk game before its last disk gives way to it.
         const bool removed = disks >= 2 && lookup.disk != 0 && lookup.disk < disks;

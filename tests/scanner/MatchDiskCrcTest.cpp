@@ -32,6 +32,14 @@ const std::vector<std::string> BOXCRC = {
     "Odd=0DD0DD010102",
     "Oddity=0DDDDDD20102ABCDEF01010200007",
     "Broken=YYYYYYYY0102000007X",
+    "Twenty="
+    "C0DE00010120C0DE00020120C0DE00030120C0DE00040120C0DE00050120C0DE00060120C0DE00070120C0DE00080120C0DE00090120C0DE00"
+    "100120C0DE00110120C0DE00120120C0DE00130120C0DE00140120C0DE00150120C0DE00160120C0DE00170120C0DE00180120C0DE00190120"
+    "C0DE0020012000011",
+    "TooMany="
+    "D0DE00010121D0DE00020121D0DE00030121D0DE00040121D0DE00050121D0DE00060121D0DE00070121D0DE00080121D0DE00090121D0DE00"
+    "100121D0DE00110121D0DE00120121D0DE00130121D0DE00140121D0DE00150121D0DE00160121D0DE00170121D0DE00180121D0DE00190121"
+    "D0DE00200121D0DE0021012100012",
     "Also 0DDDDDD2 in my name=0DDDDDD20100008",
     "Second Alpha=A1A1A1A10100009",
     "",
@@ -78,7 +86,11 @@ TEST(MatchDiskCrcTest, RecordsEveryLineThatHoldsTheText)
         { "disk 1 of 3", "A71A5001", "", { { "A", "Atlas1", at } }, "1" },
         { "disk 3 of 3", "A71A5003", "2", { { "A", "Atlas3", at } }, "3" },
         { "identical disks: only disk 1", "B0B0B0B0", "", { { "B", "Both1", at } }, "1" },
-        { "disk count field 05", "F2F2F2F2", "3", {}, "3" },
+        { "disk 2 of 5", "F2F2F2F2", "3", { { "F", "Five2", at } }, "2" },
+        { "disk 1 of 20, beyond 100 characters", "C0DE0001", "", { { "T", "Twenty1", at } }, "1" },
+        { "disk 12 of 20", "C0DE0012", "", { { "T", "Twenty12", at } }, "12" },
+        { "disk 20 of 20", "C0DE0020", "", { { "T", "Twenty20", at } }, "20" },
+        { "disk count field 21", "D0DE0021", "3", {}, "3" },
         { "shorter than 15", "0DD0DD01", "", {}, "" },
         { "length outside the table", "YYYYYYYY", "2", {}, "2" },
         // In "Oddity" the text stands in a disk record, in the next line first in the name.
@@ -94,22 +106,6 @@ TEST(MatchDiskCrcTest, RecordsEveryLineThatHoldsTheText)
             EXPECT_EQ(disk_number, c.disk_number_after);
         }
     }
-}
-
-TEST(MatchDiskCrcTest, DiskNumberTable)
-{
-    const std::pair<std::string, std::vector<std::size_t>> valid[]
-        = { { "02", { 29, 17 } }, { "03", { 41, 29, 17 } }, { "04", { 53, 41, 29, 17 } } };
-    for (const auto& [field, lengths] : valid) {
-        for (std::size_t length = 0; length <= 100; ++length) {
-            SCOPED_TRACE(field + " / " + std::to_string(length));
-            const auto place = std::find(lengths.begin(), lengths.end(), length);
-            const std::string expected = place == lengths.end() ? "" : std::to_string(place - lengths.begin() + 1);
-            EXPECT_EQ(scanner::DiskNumberOf(field, length), expected);
-        }
-    }
-    EXPECT_EQ(scanner::DiskNumberOf("05", 17), "");
-    EXPECT_EQ(scanner::DiskNumberOf("01", 17), "");
 }
 
 TEST(MatchDiskCrcTest, IndexGivesTheLinearRecordsOnTheTosecDatabase)
