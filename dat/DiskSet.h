@@ -1,13 +1,15 @@
 #pragma once
 
+#include "data/GameEntry.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace dat {
 
-/// The most disks a game entry holds, one per drive.
-inline constexpr int MAX_DISKS = 4;
+/// The most disks a game entry holds (data::MAX_DISKS).
+inline constexpr int MAX_DISKS = data::MAX_DISKS;
 
 /// One game made of a DAT's disks, under the name the DAT's texts give it.
 struct DiskSet {

@@ -21,7 +21,7 @@ DatSets FormSets(const std::vector<DatGame>& games)
             if (!all_valid) {
                 result.skipped_sets.push_back({ game.name, SkipReason::MissingDisk });
             } else if (game.roms.size() > MAX_DISKS) {
-                result.skipped_sets.push_back({ game.name, SkipReason::MoreThanFourDisks });
+                result.skipped_sets.push_back({ game.name, SkipReason::TooManyDisks });
             } else {
                 DiskSet& set = result.sets.emplace_back(DiskSet { game.name, {}, FlagsAga(game.name), {} });
                 for (const DatCrc& crc : game.roms)

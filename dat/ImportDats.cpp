@@ -87,19 +87,6 @@ void AddDatGames(
     }
 }
 
-/// The game entry: each disk's CRC and configuration number, in a game of several
-/// disks also the disk count, then the picture id.
-std::string GameEntry(const Game& game, const std::string& picture_id)
-{
-    std::string entry;
-    for (const std::uint32_t crc : game.crcs) {
-        entry += data::CrcText(crc) + game.config;
-        if (game.crcs.size() > 1)
-            entry += "0" + std::to_string(game.crcs.size());
-    }
-    return entry + picture_id;
-}
-
 } // namespace
 
 ImportResult ImportDats(
@@ -131,7 +118,7 @@ ImportResult ImportDats(
     std::vector<std::string> entries;
     entries.reserve(written.size());
     for (const Game* game : written)
-        entries.push_back(GameEntry(*game, picture_ids.Give(game->crcs)));
+        entries.push_back(data::MakeGameEntry(game->crcs, game->config, picture_ids.Give(game->crcs)));
     std::vector<NewGame> new_games;
     for (std::size_t i = 0; i < written.size(); ++i)
         new_games.push_back({ written[i]->name, entries[i] });

@@ -2,6 +2,7 @@
 
 #include "dat/ConfigNumbers.h"
 #include "dat/SkipReason.h"
+#include "data/GameEntry.h"
 
 #include <array>
 #include <string>
@@ -25,7 +26,8 @@ struct ImportOptions {
 struct ImportReport {
     int dats_read = 0;
     int disks_read = 0;
-    std::array<int, 4> games_written {}; ///< index 0: games of 1 disk .. index 3: of 4
+    /// index 0: games of 1 disk .. index MAX_DISKS - 1: of data::MAX_DISKS
+    std::array<int, data::MAX_DISKS> games_written {};
     int already_in_file = 0; ///< same name and disks as a game the file holds
     std::vector<Skipped> skipped_disks;
     std::vector<Skipped> skipped_games;

@@ -37,9 +37,14 @@ std::string ReportText(const ImportReport& report, bool verbose)
     std::string text = "DATs read: " + std::to_string(report.dats_read) + "\n";
     text += "Disks read: " + std::to_string(report.disks_read) + "\n";
     text += "Games written: " + std::to_string(written) + " (";
+    // Games of one to four disks are always counted, larger ones only when the
+    // import wrote some, so that the line of an import without them stays short.
     for (std::size_t disks = 1; disks <= report.games_written.size(); ++disks) {
+        const int count = report.games_written[disks - 1];
+        if (disks > static_cast<std::size_t>(data::DRIVE_COUNT) && count == 0)
+            continue;
         text += (disks > 1 ? ", " : "") + std::to_string(disks) + (disks > 1 ? " disks: " : " disk: ")
-            + std::to_string(report.games_written[disks - 1]);
+            + std::to_string(count);
     }
     text += ")\n";
     text += "Games already in the file: " + std::to_string(report.already_in_file) + "\n";

@@ -1,5 +1,7 @@
 #include "dat/NameCollisions.h"
 
+#include "data/GameEntry.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -14,13 +16,13 @@ struct Holders {
     int added = 0;
 };
 
-/// The disk keys of a game: its folded name followed by each disk's digit. Only
-/// games of several disks have them.
+/// The disk keys of a game: its folded name followed by each disk's number
+/// (data::DiskKey). Only games of several disks have them.
 std::vector<std::string> DiskKeys(const Game& game)
 {
     std::vector<std::string> keys;
     for (std::size_t disk = 1; game.crcs.size() > 1 && disk <= game.crcs.size(); ++disk)
-        keys.push_back(game.folded + static_cast<char>('0' + disk));
+        keys.push_back(data::DiskKey(game.folded, static_cast<int>(disk)));
     return keys;
 }
 
@@ -56,8 +58,12 @@ void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
             ++(game.existing ? disk_keys[key].existing : disk_keys[key].added);
     }
     // A name meets the other games of its name and the disk keys of its text; a disk
-    // key meets the names of its text. Two disk keys of one text belong to games of
-    // one name, which meet already.
+    // key meets the names of its text. Two equal disk keys of different games need
+    // no check of their own: "X1" disk 1 and "X" disk 11 give "X11" only when "X"
+    // has at least 11 disks, and then "X1" is also a disk key of "X". In general a
+    // key's number has one or two digits, so a shorter name plus two digits equals
+    // a longer name plus one, and the longer name is the shorter one's disk key
+    // of the first digit.
     for (Game& game : games) {
         if (game.dropped || game.existing)
             continue;

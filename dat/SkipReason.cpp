@@ -15,8 +15,8 @@ const char* SkipReasonText(SkipReason reason)
         return "a disk of the set comes in several versions";
     case SkipReason::DiskNumberOutOfRange:
         return "its disk number N of \"(Disk N of M)\" lies outside 1 .. M";
-    case SkipReason::MoreThanFourDisks:
-        return "more than 4 disks";
+    case SkipReason::TooManyDisks:
+        return "more than 20 disks";
     case SkipReason::SameCrcTwice:
         return "two of its disks have the same CRC, so a scan can only find the first";
     case SkipReason::ForbiddenCharacter:

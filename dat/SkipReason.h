@@ -11,7 +11,7 @@ enum class SkipReason {
     MissingDisk,
     SameDiskTwice,
     DiskNumberOutOfRange,
-    MoreThanFourDisks,
+    TooManyDisks,
     SameCrcTwice,
     ForbiddenCharacter,
     BadFirstCharacter,

@@ -113,7 +113,7 @@ void FormSets(TitleGroup& group)
         return;
     }
     if (count > MAX_DISKS) {
-        group.skipped = SkipReason::MoreThanFourDisks;
+        group.skipped = SkipReason::TooManyDisks;
         return;
     }
     // The versions that share the text behind the disk part, each in disk order.

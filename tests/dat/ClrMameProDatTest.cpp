@@ -276,7 +276,7 @@ TEST(ClrMameProDatTest, ImportsTheVendoredWhdloadExcerpt)
         = dat::ImportDats({ { "whdload.dat", testing_support::ReadFile(EXCERPT_DAT) } }, {}, {});
     const dat::ImportReport& report = result.report;
     EXPECT_EQ(report.disks_read, 45);
-    EXPECT_EQ(report.games_written, (std::array<int, 4> { 34, 0, 0, 0 }));
+    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 34, 0, 0, 0 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     EXPECT_EQ(SkippedGames(report),
         (Texts {
@@ -330,7 +330,7 @@ TEST(ClrMameProDatTest, ImportsTheWholeWhdloadDat)
         = dat::ImportDats({ { "whdload.dat", testing_support::ReadFile(WHOLE_DAT) } }, {}, {});
     const dat::ImportReport& report = result.report;
     EXPECT_EQ(report.disks_read, 4116);
-    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4103, 0, 0, 0 }));
+    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 4103, 0, 0, 0 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     std::array<int, dat::SKIP_REASON_COUNT> skipped {};
     for (const dat::Skipped& game : report.skipped_games)

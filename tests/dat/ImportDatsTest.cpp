@@ -5,6 +5,7 @@
 #include "dat/ImportReport.h"
 #include "dat/NameFlags.h"
 #include "dat/PictureIds.h"
+#include "data/CrcText.h"
 #include "tests/dat/DatXml.h"
 #include "text/AsciiText.h"
 
@@ -54,6 +55,32 @@ std::string FirstId(const std::vector<std::uint32_t>& crcs)
     return dat::PictureIds().Give(crcs);
 }
 
+/// The DAT entries "<title> (Disk k of n)" with the CRCs first_crc + k.
+std::vector<DatGame> TitleDisks(const std::string& title, int disks, std::uint32_t first_crc)
+{
+    std::vector<DatGame> games;
+    for (int k = 1; k <= disks; ++k)
+        games.push_back({ title + " (Disk " + std::to_string(k) + " of " + std::to_string(disks) + ")",
+            data::CrcText(first_crc + static_cast<std::uint32_t>(k)) });
+    return games;
+}
+
+/// The game line, without its picture id, of the set TitleDisks gives.
+std::string SetLine(const std::string& title, int disks, std::uint32_t first_crc)
+{
+    std::string line = title + "=";
+    for (int k = 1; k <= disks; ++k)
+        line += data::CrcText(first_crc + static_cast<std::uint32_t>(k)) + "05" + (disks < 10 ? "0" : "")
+            + std::to_string(disks);
+    return line;
+}
+
+std::vector<DatGame> operator+(std::vector<DatGame> a, const std::vector<DatGame>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::string Game(const std::string& name, SkipReason reason)
 {
     return "game " + name + ": " + dat::SkipReasonText(reason);
@@ -85,11 +112,14 @@ TEST(ImportDatsTest, GroupsDisksIntoGamesAndNamesThemSoTheLauncherFindsThem)
             { "Late=000000010502000000020502" }, {} },
         { "a missing disk", { { "Gap (Disk 1 of 3)", "00000001" }, { "Gap (Disk 3 of 3)", "00000003" } }, {},
             { Game("Gap", SkipReason::MissingDisk) } },
-        { "five disks",
-            { { "Five (Disk 1 of 5)", "00000001" }, { "Five (Disk 2 of 5)", "00000002" },
-                { "Five (Disk 3 of 5)", "00000003" }, { "Five (Disk 4 of 5)", "00000004" },
-                { "Five (Disk 5 of 5)", "00000005" } },
-            {}, { Game("Five", SkipReason::MoreThanFourDisks) } },
+        { "five, twenty and twenty-one disks", TitleDisks("Five", 5, 0x500) + TitleDisks("Twenty", 20, 0x2000),
+            { SetLine("Five", 5, 0x500), SetLine("Twenty", 20, 0x2000) }, {} },
+        { "twenty-one disks", TitleDisks("Many", 21, 0x2100), {}, { Game("Many", SkipReason::TooManyDisks) } },
+        // Either game's disk key "X11" would name the other's disk.
+        { "a two-disk game whose name ends in 1 beside an eleven-disk game",
+            TitleDisks("X1", 2, 0x100) + TitleDisks("X", 11, 0x1100) + TitleDisks("Y", 10, 0x1000),
+            { SetLine("Y", 10, 0x1000) },
+            { Game("X", SkipReason::DiskKeyCollision), Game("X1", SkipReason::DiskKeyCollision) } },
         { "dump flags that differ from disk to disk",
             { { "Hop (1990)(Disk 1 of 2)[a]", "00000001" }, { "Hop (1990)(Disk 2 of 2)[b]", "00000002" } },
             { "Hop (1990)=000000010502000000020502" }, {} },
@@ -204,7 +234,7 @@ TEST(ImportDatsTest, WritesTheDatabaseInItsOwnForm)
             + FirstId({ 0xB, 0xD }) + "\r\n\r\n[ROMS]\r\nROMS=4\r\n\r\n");
     EXPECT_EQ(result.report.dats_read, 1);
     EXPECT_EQ(result.report.disks_read, 5);
-    EXPECT_EQ(result.report.games_written, (std::array<int, 4> { 3, 1, 0, 0 }));
+    EXPECT_EQ(result.report.games_written, (std::array<int, data::MAX_DISKS> { 3, 1, 0, 0 }));
 }
 
 TEST(ImportDatsTest, TakesTheChosenConfigurationAndTheDatsMachineFlag)
@@ -255,7 +285,7 @@ TEST(ImportDatsTest, ImportingAgainChangesNothingAndPictureIdsStayStable)
         = dat::ImportDats({ { "1.dat", DatXml(first) }, { "2.dat", DatXml(second) } }, StoreLines(one_then_two), {});
     EXPECT_EQ(again.database, one_then_two);
     EXPECT_EQ(again.report.already_in_file, 4); // Alpha twice: once from each DAT
-    EXPECT_EQ(again.report.games_written, (std::array<int, 4> {}));
+    EXPECT_EQ(again.report.games_written, (std::array<int, data::MAX_DISKS> {}));
     EXPECT_TRUE(again.report.skipped_games.empty());
 }
 
@@ -343,17 +373,20 @@ TEST(ImportDatsTest, AGameOfSeveralFilesIsOneGameOfThoseDisks)
     const auto roms = [](int count) {
         std::string xml;
         for (int k = 1; k <= count; ++k)
-            xml += "<rom name=\"d" + std::to_string(k) + ".adf\" crc=\"0000000" + std::to_string(k) + "\"/>";
+            xml += "<rom name=\"d" + std::to_string(k) + ".adf\" crc=\"" + data::CrcText(static_cast<std::uint32_t>(k))
+                + "\"/>";
         return xml;
     };
-    const std::string xml = "<datafile><game name=\"Pair\">" + roms(2) + "</game><game name=\"Many\">" + roms(5)
+    const std::string xml = "<datafile><game name=\"Pair\">" + roms(2) + "</game><game name=\"Six\">" + roms(6)
+        + "</game><game name=\"Many\">" + roms(21)
         + "</game><game name=\"Broken\"><rom name=\"a\" crc=\"00000001\"/><rom name=\"b\"/></game></datafile>";
     const dat::ImportResult result = dat::ImportDats({ { "sets.dat", xml } }, {}, {});
-    EXPECT_EQ(GameLinesWithoutPictures(result.database), Texts { "Pair=000000010502000000020502" });
+    EXPECT_EQ(
+        GameLinesWithoutPictures(result.database), (Texts { "Pair=000000010502000000020502", SetLine("Six", 6, 0) }));
     EXPECT_EQ(SkippedTexts(result.report),
-        (Texts { "disk Broken: no CRC", Game("Broken", SkipReason::MissingDisk),
-            Game("Many", SkipReason::MoreThanFourDisks) }));
-    EXPECT_EQ(result.report.disks_read, 9);
+        (Texts {
+            "disk Broken: no CRC", Game("Broken", SkipReason::MissingDisk), Game("Many", SkipReason::TooManyDisks) }));
+    EXPECT_EQ(result.report.disks_read, 31);
 }
 
 TEST(ImportDatsTest, ReadsDatsInOtherEncodingsAsUtf8)

@@ -43,7 +43,7 @@ std::string LowerCrc(const std::string& content)
 } // namespace
 
 // What users do: import the DAT of the disks they own, scan them, and see every
-// complete set of up to 4 disks listed and ticked, and nothing else.
+// complete set, of up to 20 disks, listed and ticked, and nothing else.
 TEST(ImportRoundTripTest, EveryCompleteSetIsRecordedAndTickedAfterAScan)
 {
     struct Disk {
@@ -84,11 +84,12 @@ TEST(ImportRoundTripTest, EveryCompleteSetIsRecordedAndTickedAfterAScan)
     EXPECT_EQ(test.ListTexts(2), Texts { "[x] Bravo (1991)(PD)" });
     EXPECT_EQ(test.ListTexts(3), (Texts { "[x] " + cafe, "[x] Charlie (1992)" }));
     EXPECT_EQ(test.ListTexts(4), Texts { "[x] Delta (AGA)" });
-    for (const int page : { 5, 6, 7 })
+    EXPECT_EQ(test.ListTexts(6), Texts { "[x] Foxtrot" });
+    for (const int page : { 5, 7 })
         EXPECT_EQ(test.ListTexts(page), Texts {}) << page;
-    EXPECT_EQ(test.label1.Text(), "YOU have 5 of 6 supportet games (if a game checked = you can play it) !");
+    EXPECT_EQ(test.label1.Text(), "YOU have 6 of 7 supportet games (if a game checked = you can play it) !");
 
-    // Recorded under the disk keys; the incomplete sets and the 5-disk set not at all.
+    // Recorded under the disk keys; the incomplete sets not at all.
     const auto keys = [&](const std::string& section) {
         Texts found = test.form.state.collection->ListKeys(section);
         std::sort(found.begin(), found.end());
@@ -97,7 +98,7 @@ TEST(ImportRoundTripTest, EveryCompleteSetIsRecordedAndTickedAfterAScan)
     EXPECT_EQ(keys("D"), (Texts { "Delta (AGA)1", "Delta (AGA)2", "Delta (AGA)3", "Delta (AGA)4" }));
     EXPECT_EQ(keys("C"), (Texts { cafe, "Charlie (1992)1", "Charlie (1992)2", "Charlie (1992)3" }));
     EXPECT_EQ(keys("E"), Texts {});
-    EXPECT_EQ(keys("F"), Texts {});
+    EXPECT_EQ(keys("F"), (Texts { "Foxtrot1", "Foxtrot2", "Foxtrot3", "Foxtrot4", "Foxtrot5" }));
     EXPECT_EQ(keys("G"), Texts { "Golf1" });
     EXPECT_EQ(test.form.state.game_db->ReadValue("D", "Delta (AGA)", "0").substr(8, 2), "50");
 

@@ -34,14 +34,14 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
 
     EXPECT_EQ(report.dats_read, 1);
     EXPECT_EQ(report.disks_read, 6107);
-    EXPECT_EQ(report.games_written, (std::array<int, 4> { 4975, 249, 62, 18 }));
+    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 4975, 249, 62, 18, 6, 2, 0, 2, 0, 1 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     std::array<int, dat::SKIP_REASON_COUNT> skipped {};
     for (const dat::Skipped& game : report.skipped_games)
         ++skipped[static_cast<std::size_t>(game.reason)];
     EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::MissingDisk)], 20);
-    EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::MoreThanFourDisks)], 11);
-    EXPECT_EQ(report.skipped_games.size(), 20u + 11u);
+    EXPECT_EQ(skipped[static_cast<std::size_t>(dat::SkipReason::TooManyDisks)], 0);
+    EXPECT_EQ(report.skipped_games.size(), 20u);
 
     // Every entry is valid, its id unique; games flagged "(AGA)" or "(A1200)" run as AGA.
     int games = 0;
@@ -57,19 +57,21 @@ TEST(TosecImportTest, ImportsThePublicDomainGamesDatWithKnownCounts)
         EXPECT_TRUE(ids.insert(data::PictureId(entry)).second) << line;
         aga += data::ConfigNumber(entry) == "50";
     }
-    EXPECT_EQ(games, 5304);
-    EXPECT_EQ(aga, 328);
-    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5304\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(games, 5315);
+    EXPECT_EQ(aga, 331);
+    EXPECT_NE(result.database.find("\r\n[ROMS]\r\nROMS=5315\r\n\r\n"), std::string::npos);
 
     const dat::ImportResult again = dat::ImportDats(
         { { "tosec.dat", testing_support::ReadFile(TOSEC_DAT) } }, testing_support::StoreLines(result.database), {});
     EXPECT_EQ(again.database, result.database);
-    EXPECT_EQ(again.report.already_in_file, 5304);
+    EXPECT_EQ(again.report.already_in_file, 5315);
 }
 
-// Every title whose disks 1 .. M (M at most 4) all come in at least one version
-// gets a game: 288 titles by title and disk count, of which 229 got one when only
-// sets of equal flags and left-over disks of one version each were formed.
+// Every title whose disks 1 .. M (M at most 20) all come in at least one version
+// gets a game: 299 titles by title and disk count, 11 of them of 5 to 10 disks
+// (each a set of equal flags: one game each), and of the 288 of at most 4 disks
+// 229 got one when only sets of equal flags and left-over disks of one version
+// each were formed.
 TEST(TosecImportTest, EveryTitleWithAWholeCombinationOfDisksGetsAGame)
 {
     const std::string bytes = testing_support::ReadFile(TOSEC_DAT);
@@ -92,7 +94,7 @@ TEST(TosecImportTest, EveryTitleWithAWholeCombinationOfDisksGetsAGame)
             [&](const dat::DiskSet& set) { return written(dat::DatabaseName(set.name)); }))
             << group.title << " of " << group.disk_count;
     }
-    EXPECT_EQ(whole, 288);
+    EXPECT_EQ(whole, 299);
 }
 
 // Each case of TOSEC's naming, in a DAT made for the tests after its convention.
@@ -116,6 +118,8 @@ TEST(TosecImportTest, FormsTheGamesEachCaseOfTosecNamingCallsFor)
         "Dark Tower (1994)(Keep)(SW-R)[h Moat]=020000010502020000020502",
         // Alternates in order, the unflagged disk before them, fixed before a bad dump.
         "Glass Maze (1995)(Prism)(AGA)=C10000025003C10000055003C10000065003",
+        // Five disks: a game like any other.
+        "Long Haul (1996)(Freight)=E10000010505E10000020505E10000030505E10000040505E10000050505",
         // Verified before cracked; of two changed copies the first; a bad dump last.
         "Mole Miner (1993)(Deepsoft)=B10000020502B10000040502",
         // "[TP1#4]" on every version of disk 1 tells none apart.
@@ -132,9 +136,7 @@ TEST(TosecImportTest, FormsTheGamesEachCaseOfTosecNamingCallsFor)
     std::vector<std::string> skipped;
     for (const dat::Skipped& game : result.report.skipped_games)
         skipped.push_back(game.name + ": " + dat::SkipReasonText(game.reason));
-    EXPECT_EQ(skipped,
-        (std::vector<std::string> { "Half Moon (1993)(Crater): a disk of the set is missing",
-            "Long Haul (1996)(Freight): more than 4 disks" }));
+    EXPECT_EQ(skipped, (std::vector<std::string> { "Half Moon (1993)(Crater): a disk of the set is missing" }));
 }
 
 // A DAT lists its games in order, which the import makes use of; the same games in
