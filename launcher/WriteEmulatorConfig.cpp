@@ -22,9 +22,15 @@ void SetValue(std::vector<std::string>& lines, int index, const std::string& val
 
 } // namespace
 
+std::string SwapListKey(int index)
+{
+    return "diskimage" + std::to_string(index);
+}
+
 bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& workspace,
     const std::string& config_number, const DiskPaths& disk_paths, const std::string& drive_count, bool fullscreen,
-    platform::Label& status, const std::vector<std::string>& hard_drive_lines)
+    platform::Label& status, const std::vector<std::string>& hard_drive_lines,
+    const std::vector<std::string>& swap_list)
 {
     std::vector<std::string>& memo1 = workspace.memo1;
     const std::vector<std::string>& memo2 = workspace.memo2;
@@ -52,6 +58,8 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
         unsafe = unsafe || text::HoldsLineBreak(path);
     for (const std::string& line : hard_drive_lines)
         unsafe = unsafe || text::HoldsLineBreak(line);
+    for (const std::string& path : swap_list)
+        unsafe = unsafe || text::HoldsLineBreak(path);
     if (unsafe) {
         status.SetText("Status: a disk or Kickstart path holds a line break, not started !");
         memo1 = memo2;
@@ -74,6 +82,9 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
         SetValue(memo1, FASTMEM_SIZE_LINE, std::to_string(WHDLOAD_FAST_MEMORY_MB));
         memo1.insert(memo1.end(), hard_drive_lines.begin(), hard_drive_lines.end());
     }
+    // Behind the template, so that every template line keeps its index.
+    for (std::size_t index = 0; index < swap_list.size() && index < static_cast<std::size_t>(data::MAX_DISKS); ++index)
+        memo1.push_back(SwapListKey(static_cast<int>(index)) + "=" + swap_list[index]);
 
     try {
         WriteConfigFile(files, workspace.app_dir + data::CONFIG_FILE, memo1);

@@ -41,15 +41,14 @@ void LaunchSelectedGame(
         status.SetText("Status: no config availible !");
 
     const bool fullscreen = form.controls.radio_button2 != nullptr && form.controls.radio_button2->IsChecked();
-    const std::string drive_count = game.drive_count > 0 ? std::to_string(game.drive_count) : std::string();
     const launcher::ConfigWorkspace workspace { state.app_dir, state.memo1, state.memo2 };
     const std::optional<launcher::LaunchMedia> media
         = launcher::PrepareLaunchMedia({ files, *form.services.lha, *form.services.dialogs }, state.app_dir, game_name,
-            game.config_number, game.disks);
+            game.config_number, launcher::DrivePaths(game));
     if (!media)
         return;
-    if (launcher::WriteEmulatorConfig(files, workspace, game.config_number, media->disks, drive_count, fullscreen,
-            status, media->hard_drive_lines))
+    if (launcher::WriteEmulatorConfig(files, workspace, game.config_number, media->disks, launcher::DriveCount(game),
+            fullscreen, status, media->hard_drive_lines, launcher::SwapList(game)))
         launcher::StartEmulator(
             { *form.services.shell, *form.services.clock, files, *form.controls.window }, workspace);
 }

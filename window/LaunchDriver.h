@@ -11,7 +11,9 @@ inline constexpr const char* EMULATOR_RUNNING_MESSAGE = "WinUAE allready startet
 
 /// Starts the game selected in `list` of the page with `section_letter`: refuses
 /// with a message box while the emulator runs, resolves the disks from the
-/// collection, extracts zipped ones into "ziptmp", writes "tmp.uae" and starts
+/// collection (launcher/GameDisks.h), extracts zipped ones into "ziptmp", writes "tmp.uae"
+/// with the first four in the drives and, for a larger game, all of them in the
+/// swap list, and starts
 /// the emulator; every other outcome goes to `status`. Extraction problems are
 /// shown in a message box and the launch goes on. A request while an attempt
 /// runs is ignored. Throws launcher::ConfigNumberError, and what

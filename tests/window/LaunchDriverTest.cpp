@@ -1,6 +1,7 @@
 #include "window/LaunchDriver.h"
 
 #include "data/CrcText.h"
+#include "data/GameEntry.h"
 #include "launcher/ConfigTemplate.h"
 #include "launcher/UnpackGameArchive.h"
 #include "platform/linux/LibzipReader.h"
@@ -80,6 +81,17 @@ protected:
         return line.substr(0, line.size() - 1); // without its CR
     }
 
+    /// The configuration's lines behind the 91 of the template.
+    std::vector<std::string> LinesBehindTheTemplate() const
+    {
+        std::istringstream in(opened_config);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.size() - 1));
+        return lines.size() > 91 ? std::vector<std::string>(lines.begin() + 91, lines.end())
+                                 : std::vector<std::string> {};
+    }
+
     std::vector<std::string> ExtractionTexts() const
     {
         std::vector<std::string> texts;
@@ -150,6 +162,77 @@ TEST_F(LaunchDriverTest, ResolvesAndExtractsTheDisksThatTheEmulatorGets)
         EXPECT_EQ(ExtractionTexts(), expected_extractions);
         EXPECT_EQ(test_form.dialogs.messages, c.messages);
         EXPECT_FALSE(Exists(app + "tmp.uae")) << "deleted after the wait";
+    }
+}
+
+// The entry of a game of `disks` disks, configuration 05, disk k's CRC 0000000k.
+std::string EntryOf(int disks)
+{
+    std::vector<std::uint32_t> crcs;
+    for (int disk = 1; disk <= disks; ++disk)
+        crcs.push_back(static_cast<std::uint32_t>(disk));
+    return data::MakeGameEntry(crcs, "05", "00042");
+}
+
+TEST_F(LaunchDriverTest, AGameOfMoreThanFourDisksFillsTheDrivesAndHandsEveryDiskToTheSwapList)
+{
+    struct Case {
+        const char* name;
+        int disks;
+        int found; ///< disks 1 .. found exist; the later ones are recorded but gone
+        int zipped; ///< this disk lies in an archive (0: none)
+        int drives; ///< the drive count
+        int swapped; ///< disks 1 .. swapped go into the swap list
+    };
+    const Case cases[] = {
+        { "four disks: the template alone", 4, 4, 0, 4, 0 },
+        { "five disks", 5, 5, 0, 4, 5 },
+        { "six disks, the sixth zipped", 6, 6, 6, 4, 6 },
+        { "ten disks, the second zipped", 10, 10, 2, 4, 10 },
+        { "twenty disks, the twentieth zipped", 20, 20, 20, 4, 20 },
+        { "six disks, the third gone", 6, 2, 0, 2, 2 },
+        { "six disks, the sixth gone", 6, 5, 0, 4, 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case has a folder of its own, so that no disk of an earlier case is found.
+        const std::string folder = "$A" + std::string(c.name) + "/";
+        const auto recorded = [&](int disk) {
+            return disk == c.zipped ? std::to_string(disk) + ".adf*" + folder + "z.zip"
+                                    : folder + std::to_string(disk) + ".adf";
+        };
+        const auto handed_over = [&](int disk) {
+            return Expand(disk == c.zipped ? "$Aziptmp/" + std::to_string(disk) + ".adf" : recorded(disk));
+        };
+        zip.extractions.clear();
+        test_form.lists[PAGE_G].Clear();
+        Lines collection;
+        std::vector<std::string> existing;
+        for (int disk = 1; disk <= c.disks; ++disk) {
+            collection.push_back({ "Game" + std::to_string(disk), recorded(disk) });
+            if (disk <= c.found)
+                existing.push_back(disk == c.zipped ? folder + "z.zip" : recorded(disk));
+        }
+        Prepare(EntryOf(c.disks), collection, existing);
+        opened_config.clear();
+
+        Launch();
+
+        EXPECT_EQ(Status().Text(), "Status:");
+        for (int drive = 0; drive < 4; ++drive) {
+            // A gone disk is handed to its drive as read, as for up to four disks.
+            const std::string value = drive < c.drives + 1 && drive < c.disks ? handed_over(drive + 1) : "";
+            EXPECT_EQ(ConfigLine(30 + drive), "floppy" + std::to_string(drive) + "=" + value);
+        }
+        EXPECT_EQ(ConfigLine(34), "nr_floppies=" + std::to_string(c.drives));
+        std::vector<std::string> swap_list;
+        for (int disk = 1; disk <= c.swapped; ++disk)
+            swap_list.push_back("diskimage" + std::to_string(disk - 1) + "=" + handed_over(disk));
+        EXPECT_EQ(LinesBehindTheTemplate(), swap_list);
+        ASSERT_EQ(zip.extractions.size(), c.zipped > 0 && c.zipped <= c.found ? 1u : 0u);
+        if (!zip.extractions.empty()) {
+            EXPECT_EQ(zip.extractions[0].crc32, static_cast<std::uint32_t>(c.zipped)) << "the disk's own CRC-32";
+        }
     }
 }
 
