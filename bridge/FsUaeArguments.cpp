@@ -15,6 +15,7 @@ struct Context {
     const UaeConfig& config;
     const HostFiles& host;
     Translation& translation;
+    int swap_images = 0; ///< the swap list's images handed over so far
 };
 
 /// One row of the mapping table: a configuration key and the fs-uae options its
@@ -117,10 +118,10 @@ std::string OpenablePath(
     return short_path;
 }
 
-Arguments Floppy(int drive, const std::string& value, Context& context)
+/// Refuses a disk that fs-uae cannot be handed: one that is not there, and one
+/// that is no regular file.
+void CheckDisk(const std::string& value, const std::string& described, Context& context)
 {
-    const std::string number = std::to_string(drive);
-    const std::string described = "The disk " + value + " for drive DF" + number;
     const DiskCheck check = context.host.disk(value);
     // fs-uae would start with the drive empty, and the player would see the
     // insert-disk screen with no word why.
@@ -131,7 +132,25 @@ Arguments Floppy(int drive, const std::string& value, Context& context)
     // fs-uae waits for ever on a FIFO, and reads no folder or device as a disk.
     if (check.kind == DiskCheck::Kind::Other)
         throw BadConfig(described + " " + text::EscapeControlBytes(check.what) + ".");
+}
+
+Arguments Floppy(int drive, const std::string& value, Context& context)
+{
+    const std::string number = std::to_string(drive);
+    const std::string described = "The disk " + value + " for drive DF" + number;
+    CheckDisk(value, described, context);
     return Option("floppy_drive_" + number, OpenablePath(value, described, "df" + number, context));
+}
+
+// The swap list's disks go under the rules of the drives. fs-uae ends its list at
+// the first number without an image, so the images it gets are numbered in order
+// without a gap, whatever positions the configuration gives them.
+template <int POSITION> Arguments SwapImage(const std::string& value, Context& context)
+{
+    const std::string described = "The disk " + value + " of the swap list (diskimage" + std::to_string(POSITION) + ")";
+    CheckDisk(value, described, context);
+    const std::string number = std::to_string(context.swap_images++);
+    return Option("floppy_image_" + number, OpenablePath(value, described, "image" + number, context));
 }
 
 Arguments Kickstart(const std::string& value, Context& context)
@@ -222,6 +241,27 @@ const OptionRule RULES[] = {
     { "floppy1", [](const std::string& value, Context& context) { return Floppy(1, value, context); } },
     { "floppy2", [](const std::string& value, Context& context) { return Floppy(2, value, context); } },
     { "floppy3", [](const std::string& value, Context& context) { return Floppy(3, value, context); } },
+    // The swap list: every disk of a game of more than four, for the emulator's menu.
+    { "diskimage0", SwapImage<0> },
+    { "diskimage1", SwapImage<1> },
+    { "diskimage2", SwapImage<2> },
+    { "diskimage3", SwapImage<3> },
+    { "diskimage4", SwapImage<4> },
+    { "diskimage5", SwapImage<5> },
+    { "diskimage6", SwapImage<6> },
+    { "diskimage7", SwapImage<7> },
+    { "diskimage8", SwapImage<8> },
+    { "diskimage9", SwapImage<9> },
+    { "diskimage10", SwapImage<10> },
+    { "diskimage11", SwapImage<11> },
+    { "diskimage12", SwapImage<12> },
+    { "diskimage13", SwapImage<13> },
+    { "diskimage14", SwapImage<14> },
+    { "diskimage15", SwapImage<15> },
+    { "diskimage16", SwapImage<16> },
+    { "diskimage17", SwapImage<17> },
+    { "diskimage18", SwapImage<18> },
+    { "diskimage19", SwapImage<19> },
     { "nr_floppies",
         [](const std::string& value, Context&) {
             const unsigned long count = WholeNumber("nr_floppies", value, 4);

@@ -331,3 +331,76 @@ TEST(FsUaeArgumentsTest, HardDriveLinesBecomeHardDrivesInOrderAndNoFloppyIsThenN
         eleven += "filesystem2=rw,DH" + std::to_string(drive) + ":V:/f,0\n";
     EXPECT_THROW(Translate(eleven), bridge::BadConfig);
 }
+
+// A game of six disks: four in the drives, all six in the swap list, in order.
+TEST(FsUaeArgumentsTest, TheSwapListReachesFsUaeInOrderUnderTheRulesOfTheDrives)
+{
+    testing_support::TempFolder folder;
+    platform::linux_desktop::PosixFileSystem files;
+    std::vector<std::string> memo1;
+    std::vector<std::string> memo2;
+    launcher::BuildConfigTemplate(memo1, memo2);
+    platform::memory::MemoryLabel status;
+    WriteFile(folder.Path() + "kick13.rom", "rom");
+    std::vector<std::string> disks;
+    for (int disk = 1; disk <= 6; ++disk)
+        disks.push_back("/games/Saga (Disk " + std::to_string(disk) + " of 6).adf");
+    ASSERT_TRUE(launcher::WriteEmulatorConfig(files, { folder.Path(), memo1, memo2 }, "05",
+        { disks[0], disks[1], disks[2], disks[3] }, "4", false, status, {}, disks));
+    const std::string text = ReadFile(folder.Path() + "tmp.uae");
+    Arguments swap_arguments;
+    Arguments drive_arguments;
+    for (const std::string& argument : Translate(text).arguments) {
+        if (argument.starts_with("--floppy_image_"))
+            swap_arguments.push_back(argument);
+        if (argument.starts_with("--floppy_drive_"))
+            drive_arguments.push_back(argument);
+    }
+    EXPECT_EQ(swap_arguments,
+        (Arguments { "--floppy_image_0=" + disks[0], "--floppy_image_1=" + disks[1], "--floppy_image_2=" + disks[2],
+            "--floppy_image_3=" + disks[3], "--floppy_image_4=" + disks[4], "--floppy_image_5=" + disks[5] }));
+    EXPECT_EQ(drive_arguments,
+        (Arguments { "--floppy_drive_0=" + disks[0], "--floppy_drive_1=" + disks[1], "--floppy_drive_2=" + disks[2],
+            "--floppy_drive_3=" + disks[3], "--floppy_drive_count=4", "--floppy_drive_speed=0" }));
+
+    // fs-uae's list ends at its first gap, so positions with gaps are numbered
+    // anew, in order. A disk that is missing or no regular file is refused, as in
+    // a drive; a long path gets its link.
+    using Kind = bridge::DiskCheck::Kind;
+    const std::string too_long = "/" + std::string(bridge::FS_UAE_MAX_PATH, 'b');
+    std::vector<std::string> made;
+    const bridge::HostFiles host { Usable,
+        [](const std::string& path) {
+            if (path == "/fifo.adf")
+                return bridge::DiskCheck { Kind::Other, "is a FIFO, not a disk image file" };
+            return bridge::DiskCheck { path == "/gone.adf" ? Kind::Missing : Kind::Regular, "" };
+        },
+        [&](const std::string&, const std::string& name) {
+            made.push_back(name);
+            return "/run/" + name;
+        } };
+    const auto translation
+        = bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\ndiskimage0=/a.adf\ndiskimage2=" + too_long
+                                      + "\ndiskimage10=/k.adf\ndiskimage19=/t.adf\n"),
+            host);
+    EXPECT_EQ(translation.arguments,
+        (Arguments { "--floppy_drive_0=/a.adf", "--floppy_image_0=/a.adf", "--floppy_image_1=/run/image1",
+            "--floppy_image_2=/k.adf", "--floppy_image_3=/t.adf" }));
+    EXPECT_EQ(made, (std::vector<std::string> { "image1" }));
+    EXPECT_TRUE(translation.notes.empty());
+    try {
+        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\ndiskimage1=/gone.adf\n"), host);
+        ADD_FAILURE() << "accepted";
+    } catch (const bridge::BadConfig& error) {
+        EXPECT_EQ(
+            std::string(error.what()).rfind("The disk /gone.adf of the swap list (diskimage1) is not there", 0), 0u)
+            << error.what();
+    }
+    try {
+        bridge::TranslateConfig(bridge::UaeConfig::Parse("floppy0=/a.adf\ndiskimage5=/fifo.adf\n"), host);
+        ADD_FAILURE() << "accepted";
+    } catch (const bridge::BadConfig& error) {
+        EXPECT_STREQ(
+            error.what(), "The disk /fifo.adf of the swap list (diskimage5) is a FIFO, not a disk image file.");
+    }
+}
