@@ -39,7 +39,8 @@ KeyGame ResolveCollectionKey(const std::string& key, const EntryLookup& lookup)
                 return two_digits;
         }
     }
-    if (last_digit >= 1 && last_digit <= 4)
+    // Keys that fit no game resolve as they did when games had at most four disks.
+    if (last_digit >= 1 && last_digit <= DRIVE_COUNT)
         return one_digit;
     return { key, std::move(whole_entry), 0 };
 }

@@ -442,3 +442,18 @@ TEST(ImportDatsTest, TheReportPrintsNamesEscaped)
     EXPECT_NE(report.find("): Evil\\nGame skipped (no CRC): Fake\n"), std::string::npos) << report;
     EXPECT_NE(report.find("): Esc\\x1B[31mRed\\\\\\x7F\n"), std::string::npos) << report;
 }
+
+// Games of one to four disks are always counted; larger ones when there are some.
+TEST(ImportDatsTest, TheSummaryCountsGamesByDiskCount)
+{
+    const auto games_written = [](const std::vector<DatGame>& games) {
+        const std::string report = dat::ReportText(Import(games).report, false);
+        const std::size_t begin = report.find("Games written: ");
+        return report.substr(begin, report.find('\n', begin) - begin);
+    };
+    EXPECT_EQ(
+        games_written(TitleDisks("Two", 2, 0x200)), "Games written: 1 (1 disk: 0, 2 disks: 1, 3 disks: 0, 4 disks: 0)");
+    EXPECT_EQ(games_written(TitleDisks("Two", 2, 0x200) + TitleDisks("Six", 6, 0x600) + TitleDisks("Ten", 10, 0x1000)
+                  + TitleDisks("Twenty", 20, 0x2000)),
+        "Games written: 4 (1 disk: 0, 2 disks: 1, 3 disks: 0, 4 disks: 0, 6 disks: 1, 10 disks: 1, 20 disks: 1)");
+}

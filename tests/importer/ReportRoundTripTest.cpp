@@ -40,6 +40,7 @@ const std::string AERO_1 = "Aero-Die-Namik (1994)(Jester's Tear - F1 Licenceware
 const std::string AERO_2 = "Aero-Die-Namik (1994)(Jester's Tear - F1 Licenceware)(LW)(Disk 2 of 2)[bootable][docs]";
 const std::string IMPERIUM_1 = "Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)(Disk 1 of 5)";
 const std::string IMPERIUM_2 = "Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)(Disk 2 of 5)";
+const std::string DODGY_1 = "Dodgy Game, The (demo-playable) (1995)(Nhoj - F1 Licenceware)(LW)(Disk 1 of 2)[GRAC]";
 const std::string HAGQVIST_1
     = "1497 - Five Years After v1.00 (1998-01-14)(Hagqvist, Jan)(SW)(Disk 1 of 2)[h HF][KS2.0]";
 
@@ -127,6 +128,7 @@ TEST_F(ReportRoundTripTest, ReportAgreesWithTheScanOnEveryGame)
     AddLoose(TREE + "imperium/1.adf", IMPERIUM_1);
     AddArchive(TREE + "imperium/2.zip", { { "disk2.adf", IMPERIUM_2 } });
     AddArchive(TREE + "more.zip", { { "oxo.adf", OXO } });
+    AddLoose(TREE + "dodgy.adf", DODGY_1);
     AddArchive(TREE + "broken.zip", { { "1497.adf", HAGQVIST_1 } }, "Cannot read the zip archive: damaged");
     test.memory_files.AddFile(TREE + "mystery.adf", "not a disk any DAT knows");
     test.memory_files.AddFile(TREE + "odd\x01name.adf", "nor this");
@@ -197,10 +199,14 @@ TEST_F(ReportRoundTripTest, ReportAgreesWithTheScanOnEveryGame)
     EXPECT_GE(incomplete, 2);
 
     // The other kinds, as the text shows them.
-    const std::string imperium = "Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)";
-    EXPECT_NE(text.find("  " + IMPERIUM_1 + " ["), std::string::npos) << text;
     EXPECT_NE(
-        text.find("]: more than 4 disks\n    disks/disk2.adf in " + TREE + "imperium/2.zip\n"), std::string::npos);
+        text.find("  Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)\n    disk 1 found:   " + IMPERIUM_1 + " ["),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n    disk 5 missing: Imperium Terranum v1.2 (19xx)(Pfeiffer, M.)(AGA)(de)(Disk 5 of 5) ["),
+        std::string::npos);
+    EXPECT_NE(text.find("  " + DODGY_1 + " ["), std::string::npos) << text;
+    EXPECT_NE(text.find("]: a disk of the set is missing\n    " + TREE + "dodgy.adf\n"), std::string::npos);
     EXPECT_NE(text.find("Unknown files: 2\n  " + TREE + "mystery.adf ["), std::string::npos);
     EXPECT_NE(text.find("  " + TREE + "odd\\x01name.adf ["), std::string::npos);
     EXPECT_NE(text.find("  " + OXO + " ["), std::string::npos);
