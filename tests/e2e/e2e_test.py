@@ -282,10 +282,32 @@ def disk_crc(location):
     return f"{zlib.crc32(data):08X}"
 
 
+def entry_disks(entry):
+    """The number of disks a game entry describes by its length: 15 for one disk,
+    12 * n + 5 for n of 2 to 20; None for any other length."""
+    if len(entry) == 15:
+        return 1
+    disks, rest = divmod(len(entry) - 5, 12)
+    return disks if rest == 0 and 2 <= disks <= 20 else None
+
+
+def key_game(key, games):
+    """The game and disk number a collection key names: a game's own name, or a
+    game's name followed by the number of one of its disks."""
+    if key in games:
+        return key, 1
+    for digits in (1, 2):
+        name, number = key[:-digits], key[-digits:]
+        if name in games and number.isdigit() and not number.startswith("0") \
+                and int(number) <= len(games[name][1]):
+            return name, int(number)
+    return None, None
+
+
 def test_demo_data(desktop, args):
     """The demo data is consistent: every recorded disk exists, loose or zipped,
     and its CRC-32 is the one the database holds for it; the database covers "#"
-    and several letters, 1 to 4 disks and the configuration numbers; the
+    and several letters, 1 to 4 disks and one game of 6, and the configuration numbers; the
     screenshots are JPEGs of the picture size; a rebuild gives the same bytes and
     keeps the user's collection file."""
     root = desktop.work_folder
@@ -301,28 +323,25 @@ def test_demo_data(desktop, args):
         for name, entry in lines:
             expected_section = "#" if name[0].isdigit() else name[0]
             check(section == expected_section, f"{name} stands in section {section}")
-            disks = {15: 1, 29: 2, 41: 3, 53: 4}.get(len(entry))
+            disks = entry_disks(entry)
             check(disks is not None, f"the entry of {name} has the length {len(entry)}")
             records = [entry[12 * k:12 * k + 12] for k in range(disks)]
             crcs = [record[:8] for record in records]
             check(all(len(c) == 8 and c == c.upper() and int(c, 16) >= 0 for c in crcs), f"bad CRC field in {name}")
             check(len({record[8:10] for record in records}) == 1, f"{name} has differing configuration numbers")
             if disks > 1:
-                check(all(record[10:12] == f"0{disks}" for record in records), f"bad disk count field in {name}")
+                check(all(record[10:12] == f"{disks:02d}" for record in records), f"bad disk count field in {name}")
             games[name] = (section, crcs, entry[8:10], entry[-5:])
     check(database["ROMS"] == [("ROMS", str(len(games)))], f"ROMS does not count the {len(games)} games")
     check("#" in database and len(database) >= 8, "the database does not cover '#' and several letters")
     check({config for _, _, config, _ in games.values()} >= {"00", "01", "02", "03", "04", "05", "11", "20", "50",
                                                             "51", "52"}, "configuration numbers are missing")
-    check({len(crcs) for _, crcs, _, _ in games.values()} == {1, 2, 3, 4}, "not every disk count appears")
+    check({len(crcs) for _, crcs, _, _ in games.values()} == {1, 2, 3, 4, 6}, "not every disk count appears")
 
     owned = {}
     for section, lines in collection.items():
         for key, location in lines:
-            if key in games:
-                name, disk = key, 1
-            else:
-                name, disk = key[:-1], int(key[-1])
+            name, disk = key_game(key, games)
             check(name in games and games[name][0] == section, f"the collection key {key} names no game of {section}")
             check((len(games[name][1]) == 1) == (key == name), f"{key} is not the key its disk count calls for")
             check(disk_crc(location) == games[name][1][disk - 1], f"the disk of {key} has another CRC-32")
@@ -522,6 +541,62 @@ def test_play_in_fs_uae(desktop, args):
     close_box(desktop, box, "Return")
     check(folder.log().count("Started fs-uae") == 1, "the refused start started the emulator again")
 
+    desktop.end_process(pid)
+    wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
+
+
+def test_swap_list_in_fs_uae(desktop, args):
+    """The six-disk demo game, its disks zipped, started from its letter page by
+    real clicks, boots in the real FS-UAE with disks 1 to 4 in the drives (their
+    colours in the four bands, disk 1 in DF0) and all six disks in FS-UAE's swap
+    list, in order, as its log and its configuration dump show."""
+    desktop.adopt_orphans()
+    folder = BridgeFolder(desktop, args)
+    program = Program(folder)
+    program.wait_for_main_window()
+    page = select_row(program, 2)  # "6th Sense Saga"
+    press_start(program, page)
+
+    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
+    pid = int(desktop.xdotool("getwindowpid", window).strip())
+    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    disks = [f"{folder.app_dir}ziptmp/6th Sense Saga (Disk {k} of 6).adf" for k in range(1, 7)]
+    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
+                          and folder.fs_uae_log())
+    for drive in range(4):
+        check(f"floppy_drive_{drive} = {disks[drive]}\n" in fs_uae_log, f"fs-uae did not get disk {drive + 1} in DF{drive}")
+    check("floppy_drive_count = 4\n" in fs_uae_log, "fs-uae did not get four drives")
+    for position, disk in enumerate(disks):
+        check(f"floppy_image_{position} = {disk}\n" in fs_uae_log, f"fs-uae did not get {disk} as swap image {position}")
+    check("floppy_image_6" not in fs_uae_log, "fs-uae got more than six swap images")
+
+    # FS-UAE's own dump of the configuration it runs: its swap list, in order.
+    dump = os.path.join(folder.data_home, "zarvo", "fs-uae", "Cache", "Logs", "debug.uae")
+
+    def swap_list():
+        try:
+            with open(dump, encoding="utf-8", errors="replace") as file:
+                lines = file.read().splitlines()
+        except FileNotFoundError:
+            return None
+        return [line for line in lines if line.startswith("diskimage")] or None
+
+    listed = wait_for("fs-uae's configuration dump", swap_list)
+    check(listed == [f"diskimage{position}={disk}" for position, disk in enumerate(disks)],
+          f"fs-uae's swap list is {listed}")
+
+    expected = []
+    for disk in disks[:4]:
+        with open(disk, "rb") as image:
+            expected.append(demo_disk_colour(image.read()))
+    check(len(set(expected)) == 4 and GREY not in expected, f"the four disks' colours do not tell them apart")
+
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    desktop.save(desktop.screenshot(), "fs-uae-six-disks")
     desktop.end_process(pid)
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
 
@@ -766,6 +841,7 @@ SCENARIOS = {
     "bridge_errors": (test_bridge_errors, True),
     "long_path_in_fs_uae": (test_long_path_in_fs_uae, True),
     "whdload_in_fs_uae": (test_whdload_in_fs_uae, True),
+    "swap_list_in_fs_uae": (test_swap_list_in_fs_uae, True),
 }
 
 

@@ -39,7 +39,8 @@ std::uint16_t DemoDiskColour(std::size_t game_index, int disk)
     static constexpr std::uint16_t HUES[]
         = { 0xF00, 0xF80, 0xFF0, 0x8F0, 0x0F0, 0x0F8, 0x0FF, 0x08F, 0x00F, 0x80F, 0xF0F, 0xF08 };
     constexpr std::size_t HUE_COUNT = std::size(HUES);
-    return HUES[(game_index + 3 * static_cast<std::size_t>(disk - 1)) % HUE_COUNT];
+    const std::size_t step = static_cast<std::size_t>(disk - 1);
+    return HUES[(game_index + 3 * step + step / 4) % HUE_COUNT];
 }
 
 std::vector<std::uint8_t> DemoDiskImage(const std::string& game_name, int disk, int disks, std::uint16_t colour)

@@ -8,7 +8,7 @@ const std::vector<DemoGame>& DemoGames()
 {
     using enum Packing;
     // Made-up titles. Every configuration number of the launcher appears, and "00";
-    // a few games are in the database only, so the summary line counts fewer owned
+    // games of 1 to 4 disks and one of 6; a few games are in the database only, so the summary line counts fewer owned
     // games than supported ones; a few have no screenshot, so the default picture shows.
     static const std::vector<DemoGame> games = {
         { "1000 Volt Racer", "05", 2, FirstDiskArchived },
@@ -49,6 +49,9 @@ const std::vector<DemoGame>& DemoGames()
         { "Yeti Yodel", "02", 1, Loose, false },
         { "Zany Zeppelins", "01", 1, ArchivePerDisk },
         { "Zombie Zoo", "50", 2, FirstDiskArchived },
+        // Last, so that every game before it keeps its picture id: six disks, four
+        // in the drives and all six in the emulator's swap list.
+        { "6th Sense Saga", "05", 6, OneArchive },
     };
     return games;
 }

@@ -17,14 +17,14 @@ enum class Packing {
 struct DemoGame {
     std::string name;
     std::string config; ///< configuration number, two digits
-    int disks = 1; ///< 1 to 4
+    int disks = 1; ///< 1 to 20
     Packing packing = Packing::Loose;
     bool owned = true; ///< its disks are made and recorded in the demo collection
     bool screenshot = true; ///< a demo screenshot is drawn for it
 };
 
-/// The demo games in section order ("#", then A to Z); a game's picture id is its
-/// position in this list, counted from 1, as five digits.
+/// The demo games in section order ("#", then A to Z), then those added later; a
+/// game's picture id is its position in this list, counted from 1, as five digits.
 const std::vector<DemoGame>& DemoGames();
 
 /// The picture id of the game at `index` (0-based) of DemoGames(): "00001", ...

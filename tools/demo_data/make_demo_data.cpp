@@ -14,17 +14,20 @@
 #include "data/SectionLetter.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "scanner/Crc32.h"
+#include "text/AsciiText.h"
 #include "tools/demo_data/DemoArchive.h"
 #include "tools/demo_data/DemoDisk.h"
 #include "tools/demo_data/DemoGames.h"
 #include "tools/demo_data/DemoScreenshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,13 +73,10 @@ std::vector<Disk> MakeDisks(const DemoGame& game, std::size_t game_index)
 
 std::string GameEntry(const DemoGame& game, const std::vector<Disk>& disks, const std::string& picture_id)
 {
-    std::string entry;
-    for (const auto& disk : disks) {
-        entry += data::CrcText(disk.crc) + game.config;
-        if (game.disks > 1)
-            entry += "0" + std::to_string(game.disks);
-    }
-    return entry + picture_id;
+    std::vector<std::uint32_t> crcs;
+    for (const auto& disk : disks)
+        crcs.push_back(disk.crc);
+    return data::MakeGameEntry(crcs, game.config, picture_id);
 }
 
 std::string ArchiveName(const std::string& disk_file_name)
@@ -149,8 +149,14 @@ void LayOut(const std::string& folder, const std::string& recorded_folder)
     std::vector<CollectionLine> collection;
     int screenshots = 0;
 
+    // In the order of their names, as an import writes a database, whatever their
+    // place in the list, which gives their picture ids.
     const auto& games = tools::DemoGames();
-    for (std::size_t index = 0; index < games.size(); ++index) {
+    std::vector<std::size_t> order(games.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return text::LessIgnoreCase(games[a].name, games[b].name); });
+    for (const std::size_t index : order) {
         const DemoGame& game = games[index];
         const std::string picture_id = tools::DemoPictureId(index);
         const std::vector<Disk> disks = MakeDisks(game, index);

@@ -38,7 +38,7 @@ TEST(DemoDiskTest, ColoursAreKnownAndDifferWithinAGame)
         std::uint16_t colour;
     };
     const Case cases[] = { { 0, 1, 0xF00 }, { 0, 2, 0x8F0 }, { 0, 3, 0x0FF }, { 0, 4, 0x80F }, { 1, 1, 0xF80 },
-        { 8, 4, 0x0F8 }, { 11, 1, 0xF08 }, { 12, 1, 0xF00 } };
+        { 8, 4, 0x0F8 }, { 11, 1, 0xF08 }, { 12, 1, 0xF00 }, { 0, 5, 0xF80 }, { 0, 6, 0x0F0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE("game " + std::to_string(c.game_index) + " disk " + std::to_string(c.disk));
         EXPECT_EQ(tools::DemoDiskColour(c.game_index, c.disk), c.colour);
@@ -46,9 +46,9 @@ TEST(DemoDiskTest, ColoursAreKnownAndDifferWithinAGame)
 
     for (std::size_t game = 0; game < tools::DemoGames().size(); ++game) {
         std::set<std::uint16_t> colours { tools::NO_DISK_COLOUR };
-        for (int disk = 1; disk <= 4; ++disk)
+        for (int disk = 1; disk <= 12; ++disk)
             colours.insert(tools::DemoDiskColour(game, disk));
-        EXPECT_EQ(colours.size(), 5u) << "game " << game;
+        EXPECT_EQ(colours.size(), 13u) << "game " << game;
     }
 }
 
