@@ -3,6 +3,7 @@
 #include "dat/GameNames.h"
 #include "data/CrcText.h"
 #include "data/EmulatorContract.h"
+#include "data/GameEntry.h"
 #include "data/SectionLetter.h"
 
 #include <array>
@@ -160,11 +161,9 @@ std::string GameEntryText(const DatabaseGame& game, int serial)
 {
     const std::string config = ConfigNumberOf(serial);
     std::string entry;
-    for (const std::string& crc : game.crcs) {
-        entry += crc + config;
-        if (game.crcs.size() > 1)
-            entry += "0" + std::to_string(game.crcs.size());
-    }
+    const std::string count_field = data::DiskCountField(static_cast<int>(game.crcs.size()));
+    for (const std::string& crc : game.crcs)
+        entry += crc + config + count_field;
     std::string picture = std::to_string(serial % 100000);
     return entry + std::string(5 - picture.size(), '0') + picture;
 }
