@@ -1,6 +1,7 @@
 #include "scanner/FindFiles.h"
 
 #include "platform/FileNameMask.h"
+#include "scanner/ImageKind.h"
 #include "text/AsciiText.h"
 
 #include <algorithm>
@@ -11,10 +12,10 @@ namespace {
 
 class FolderWalk {
 public:
-    FolderWalk(
-        platform::FileSystem& files, const std::string& mask, const std::function<void(const std::string&)>& found)
+    FolderWalk(platform::FileSystem& files, const std::function<bool(const std::string&)>& wanted,
+        const std::function<void(const std::string&)>& found)
         : m_files(files)
-        , m_mask(mask)
+        , m_wanted(wanted)
         , m_found(found)
     {
     }
@@ -36,7 +37,7 @@ public:
 
         const std::vector<platform::FolderEntry> entries = m_files.ListFolder(folder);
         for (const platform::FolderEntry& entry : entries) {
-            if (!entry.is_folder && !text::HoldsLineBreak(entry.name) && platform::MatchesMask(entry.name, m_mask))
+            if (!entry.is_folder && !text::HoldsLineBreak(entry.name) && m_wanted(entry.name))
                 m_found(folder + entry.name);
         }
         for (const platform::FolderEntry& entry : entries) {
@@ -48,7 +49,7 @@ public:
 
 private:
     platform::FileSystem& m_files;
-    const std::string& m_mask;
+    const std::function<bool(const std::string&)>& m_wanted;
     const std::function<void(const std::string&)>& m_found;
     std::unordered_set<std::string> m_entered; ///< identities of the folders walked so far
 };
@@ -64,7 +65,15 @@ void FindFiles(
     const std::string mask = split == std::string::npos ? pattern : pattern.substr(split + 1);
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    FolderWalk(files, mask, found).Walk(folder, false);
+    FindFiles(
+        files, folder, [&mask](const std::string& name) { return platform::MatchesMask(name, mask); }, found);
+}
+
+void FindFiles(platform::FileSystem& files, const std::string& folder,
+    const std::function<bool(const std::string& name)>& wanted,
+    const std::function<void(const std::string& path)>& found)
+{
+    FolderWalk(files, wanted, found).Walk(folder, false);
 }
 
 void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths)
@@ -83,6 +92,15 @@ void FindAdfFiles(platform::FileSystem& files, const std::string& pattern, std::
 {
     std::vector<std::string> found;
     FindFiles(files, pattern, [&found](const std::string& path) { found.push_back(path); });
+    InsertSortedIgnoreCase(box, std::move(found));
+}
+
+void FindImageFiles(platform::FileSystem& files, const std::string& root, std::vector<std::string>& box)
+{
+    std::vector<std::string> found;
+    FindFiles(
+        files, root, [](const std::string& name) { return ImageKindOf(name).has_value(); },
+        [&found](const std::string& path) { found.push_back(path); });
     InsertSortedIgnoreCase(box, std::move(found));
 }
 

@@ -19,6 +19,12 @@ namespace scanner {
 void FindFiles(
     platform::FileSystem& files, const std::string& pattern, const std::function<void(const std::string& path)>& found);
 
+/// FindFiles that walks `folder` (ending in "/") and calls `found` for every file
+/// whose name `wanted` accepts.
+void FindFiles(platform::FileSystem& files, const std::string& folder,
+    const std::function<bool(const std::string& name)>& wanted,
+    const std::function<void(const std::string& path)>& found);
+
 /// Inserts `paths` into the sorted list `sorted` (order without case), keeping
 /// duplicates: equal paths go after those already present, in the given order.
 void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::string> paths);
@@ -26,6 +32,11 @@ void InsertSortedIgnoreCase(std::vector<std::string>& sorted, std::vector<std::s
 /// Adds every disk image matching `pattern` (folder + "*.adf") below its folder to
 /// `box`, which stays sorted without case; nothing is ever removed from it.
 void FindAdfFiles(platform::FileSystem& files, const std::string& pattern, std::vector<std::string>& box);
+
+/// Adds every disk image below `root` (ending in "/") whose extension ImageKindOf
+/// knows (".adf", ".adz", ".dms", ".lha", ".lzx", without case) to `box`, which
+/// stays sorted without case; nothing is ever removed from it.
+void FindImageFiles(platform::FileSystem& files, const std::string& root, std::vector<std::string>& box);
 
 /// Appends every zip archive matching `pattern` (folder + "*.zip") below its folder
 /// to `boxzip`, in the order found; nothing is ever removed from it.

@@ -60,6 +60,26 @@ TEST(FindFilesTest, WalksFilesBeforeSubFoldersDepthFirst)
             "/c/Games/sub1/deeper/r.ZIP", "/c/Games/extra/e.zip" }));
 }
 
+TEST(FindFilesTest, ImagesOfEveryKindAreFoundSortedWithoutCase)
+{
+    MemoryFileSystem files;
+    AddCollectionTree(files);
+    files.AddFile("/c/Games/sub2/C.DMS", "");
+    files.AddFile("/c/Games/Game.lha", "");
+    files.AddFile("/c/Games/sub1/whd.LzX", "");
+    files.AddFile("/c/Games/sub1/lha", ""); // an extension, not a name
+    files.AddFile("/c/Games/x.adz.txt", "");
+    files.AddFolder("/c/Games/folder.adz"); // a folder is no image
+    Paths box { "/c/Games/m.adf" }; // found by an earlier search: kept, and sorted in
+
+    scanner::FindImageFiles(files, "/c/Games/", box);
+
+    EXPECT_EQ(box,
+        (Paths { "/c/Games/.hidden.adf", "/c/Games/a.adf", "/c/Games/b.ADF", "/c/Games/Game.lha", "/c/Games/m.adf",
+            "/c/Games/sub1/whd.LzX", "/c/Games/sub1/y.Adf", "/c/Games/sub2/C.DMS", "/c/Games/sub2/z.adf",
+            "/c/Games/x.adz" }));
+}
+
 TEST(FindFilesTest, SearchingTwiceKeepsBothSetsAndNeverEmptiesTheLists)
 {
     MemoryFileSystem files;
