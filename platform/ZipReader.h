@@ -11,6 +11,9 @@ namespace platform {
 struct ZipDirEntry {
     uint32_t crc32 = 0; ///< the CRC-32 stored in the directory
     std::string name; ///< the name as stored, with "/" turned into "\"
+    /// For a packed disk image (".adz", ".dms"), the CRC-32 of the disk it holds,
+    /// read by the scan; `crc32` stays the entry's own, which extraction checks.
+    std::optional<uint32_t> disk_crc32 = std::nullopt;
 
     bool operator==(const ZipDirEntry&) const = default;
 };
@@ -55,6 +58,14 @@ public:
     /// success, else a message naming the entry, the archive and the reason;
     /// never writes outside `target_folder`.
     virtual std::string Extract(const ZipExtraction& extraction) = 0;
+
+    /// The content of file entry `position` of ReadDirectory(archive_path)'s
+    /// entries into `content`, when it holds at most `max_bytes`. Returns an
+    /// empty text on success, else a message naming the entry, the archive and
+    /// the reason; never throws. Safe to call from several threads at once.
+    virtual std::string ReadEntry(
+        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
+        = 0;
 
     /// Extract() of the first entry with the bare name `entry_name`, under that name.
     std::string ExtractEntry(

@@ -280,6 +280,61 @@ ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
     return directory;
 }
 
+std::string LibzipReader::ReadEntry(
+    const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
+{
+    ArchiveFile file;
+    std::string reason;
+    Archive archive;
+    if (const int open_error = file.Open(archive_path))
+        reason = open_error == ENOENT ? ReasonOfCode(ZIP_ER_NOENT) : ReasonOfCode(ZIP_ER_OPEN, open_error);
+    else
+        archive = OpenArchive(file, reason);
+    // The file entries are counted as ReadDirectory() lists them.
+    std::string name;
+    zip_stat_t info {};
+    const zip_int64_t count = archive ? zip_get_num_entries(archive.get(), 0) : 0;
+    std::size_t listed = 0;
+    zip_int64_t found = -1;
+    for (zip_int64_t index = 0; index < count && found < 0; ++index) {
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0) {
+            reason = zip_error_strerror(zip_get_error(archive.get()));
+            break;
+        }
+        if ((info.valid & ZIP_STAT_NAME) == 0 || (info.valid & ZIP_STAT_CRC) == 0 || IsFolderEntry(info.name))
+            continue;
+        if (listed++ == position) {
+            found = index;
+            name = WithBackslashes(info.name);
+        }
+    }
+    const std::string failure = "Cannot read \"" + name + "\" in the zip archive \"" + archive_path + "\": ";
+    if (found < 0)
+        return failure + (reason.empty() ? ReasonOfCode(ZIP_ER_NOENT) : reason);
+    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > max_bytes)
+        return failure + TOO_LARGE;
+    const EntryStream entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(found), 0));
+    if (!entry)
+        return failure + zip_error_strerror(zip_get_error(archive.get()));
+    content.clear();
+    std::vector<unsigned char> buffer(65536);
+    std::uint32_t crc = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+        if (got < 0)
+            return failure + zip_error_strerror(zip_file_get_error(entry.get()));
+        if (got == 0)
+            break;
+        if (content.size() + static_cast<std::uint64_t>(got) > max_bytes)
+            return failure + TOO_LARGE;
+        crc = crc32_gzip_refl(crc, buffer.data(), static_cast<std::uint64_t>(got));
+        content.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got));
+    }
+    if (crc != info.crc)
+        return failure + ReasonOfCode(ZIP_ER_CRC);
+    return {};
+}
+
 std::string LibzipReader::Extract(const ZipExtraction& extraction)
 {
     const std::string& entry_name = extraction.entry_name;

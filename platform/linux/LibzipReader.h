@@ -17,6 +17,10 @@ public:
     /// An entry name that is empty, "." or "..", and such a target name or one
     /// holding a "/", are refused.
     std::string Extract(const ZipExtraction& extraction) override;
+    /// Failures give "Cannot read "<entry>" in the zip archive "<path>": <reason>";
+    /// the content is checked against the entry's CRC-32.
+    std::string ReadEntry(
+        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content) override;
 };
 
 } // namespace platform::linux_desktop

@@ -8,6 +8,18 @@ ZipDirectory MemoryZipReader::ReadDirectory(const std::string& archive_path)
     return found == directories.end() ? ZipDirectory {} : found->second;
 }
 
+std::string MemoryZipReader::ReadEntry(
+    const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
+{
+    const ZipDirectory directory = ReadDirectory(archive_path);
+    const std::string name = position < directory.entries.size() ? directory.entries[position].name : std::string();
+    const auto found = contents.find({ archive_path, name });
+    if (found == contents.end() || found->second.size() > max_bytes)
+        return "Cannot read \"" + name + "\" in the zip archive \"" + archive_path + "\"";
+    content = found->second;
+    return {};
+}
+
 std::string MemoryZipReader::Extract(const ZipExtraction& extraction)
 {
     extractions.push_back(extraction);

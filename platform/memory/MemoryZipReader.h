@@ -26,7 +26,14 @@ public:
     /// name (the entry name when none is given).
     std::string Extract(const ZipExtraction& extraction) override;
 
+    /// The content set in `contents` for the entry's name in that archive; an
+    /// error naming the entry when none is set.
+    std::string ReadEntry(
+        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content) override;
+
     std::map<std::string, ZipDirectory> directories;
+    /// Entry contents by archive path and entry name (as in the directory).
+    std::map<std::pair<std::string, std::string>, std::string> contents;
     std::vector<ZipExtraction> extractions;
     std::map<std::string, std::string> problems;
     std::function<void()> on_extract; ///< e.g. a request arriving meanwhile
