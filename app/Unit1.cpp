@@ -6,6 +6,7 @@
 #include "platform/linux/WineRegistryVersionSource.h"
 #include "platform/linux/X11HotKey.h"
 #include "platform/linux/X11WindowQuery.h"
+#include "platform/linux/XdmsUnpacker.h"
 #include "platform/qt/QtButton.h"
 #include "platform/qt/QtCheckListBox.h"
 #include "platform/qt/QtDialogs.h"
@@ -199,6 +200,7 @@ TForm1::TForm1(std::string app_dir, QWidget* parent)
     m_files = std::make_unique<platform::linux_desktop::PosixFileSystem>();
     m_zip = std::make_unique<platform::linux_desktop::LibzipReader>();
     m_lha = std::make_unique<platform::linux_desktop::LhasaReader>();
+    m_dms = platform::linux_desktop::XdmsUnpacker::IfInstalled();
     m_version = std::make_unique<platform::linux_desktop::WineRegistryVersionSource>();
     m_windows = std::make_unique<platform::linux_desktop::X11WindowQuery>();
     m_clock = std::make_unique<platform::qt::QtClock>();
@@ -316,6 +318,7 @@ void TForm1::BindForm()
     services.files = m_files.get();
     services.zip = m_zip.get();
     services.lha = m_lha.get();
+    services.dms = m_dms.get();
     services.version = m_version.get();
     services.windows = m_windows.get();
     services.clock = m_clock.get();

@@ -15,6 +15,7 @@ namespace platform::linux_desktop {
 class PosixFileSystem;
 class LhasaReader;
 class LibzipReader;
+class XdmsUnpacker;
 class WineRegistryVersionSource;
 class X11WindowQuery;
 class X11HotKey;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<platform::linux_desktop::PosixFileSystem> m_files;
     std::unique_ptr<platform::linux_desktop::LibzipReader> m_zip;
     std::unique_ptr<platform::linux_desktop::LhasaReader> m_lha;
+    std::unique_ptr<platform::linux_desktop::XdmsUnpacker> m_dms; ///< null when xdms is not installed
     std::unique_ptr<platform::linux_desktop::WineRegistryVersionSource> m_version;
     std::unique_ptr<platform::linux_desktop::X11WindowQuery> m_windows;
     std::unique_ptr<platform::qt::QtClock> m_clock;

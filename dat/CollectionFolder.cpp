@@ -2,6 +2,7 @@
 
 #include "platform/IoError.h"
 #include "scanner/CachedListings.h"
+#include "scanner/DamagedImage.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
 #include "scanner/ScanCache.h"
@@ -23,8 +24,8 @@ bool IsRecordableEntryName(const std::string& name)
     return !name.empty() && name.find_first_of("*\r\n") == std::string::npos;
 }
 
-void ReadImage(
-    const std::string& path, platform::FileSystem& files, scanner::ScanCache* cache, CollectionFolder& folder)
+void ReadImage(const std::string& path, platform::FileSystem& files, scanner::ScanCache* cache,
+    platform::DmsUnpacker* dms, CollectionFolder& folder)
 {
     if (path.find('*') != std::string::npos) {
         ++folder.images;
@@ -32,32 +33,39 @@ void ReadImage(
         return;
     }
     try {
-        const std::optional<std::uint32_t> crc = scanner::CachedImageCrc32(path, files, cache, [] { return true; });
+        const std::optional<scanner::ImageCrcs> crcs
+            = scanner::CachedImageCrcs(path, files, cache, dms, [] { return true; });
         // A broken link or a FIFO named like an image is missing, as the scan takes it.
-        if (scanner::IsMissingFileCrc(*crc, path, files))
+        if (scanner::IsMissingFileCrc(crcs->crc, path, files))
             return;
         ++folder.images;
-        folder.disks.push_back({ path, {}, *crc, {} });
+        std::optional<std::uint32_t> file_crc = crcs->file_crc == crcs->crc ? std::nullopt : crcs->file_crc;
+        folder.disks.push_back({ path, {}, crcs->crc, {}, file_crc });
     } catch (const platform::IoError& error) {
         ++folder.images;
         folder.unread.push_back({ path, {}, error.what() });
+    } catch (const scanner::DamagedImage& damage) {
+        ++folder.images;
+        folder.unread.push_back({ path, {}, damage.what() });
     }
 }
 
 void ReadArchive(const std::string& path, platform::FileSystem& files, platform::ZipReader& zip,
-    scanner::ScanCache* cache, CollectionFolder& folder)
+    scanner::ScanCache* cache, platform::DmsUnpacker* dms, CollectionFolder& folder)
 {
-    const platform::ZipDirectory directory = scanner::CachedArchiveDirectory(path, files, zip, cache);
+    const platform::ZipDirectory directory = scanner::CachedArchiveDirectory(path, files, zip, cache, dms);
     for (const platform::ZipDirEntry& entry : directory.entries) {
         std::string name = text::BareEntryName(entry.name);
         // The directory gives "\" for the archive's "/"; the report shows the
         // archive's own separator.
         std::string whole_name = entry.name;
         std::replace(whole_name.begin(), whole_name.end(), '\\', '/');
-        if (IsRecordableEntryName(name))
-            folder.disks.push_back({ path, std::move(name), entry.crc32, std::move(whole_name) });
-        else
+        if (!IsRecordableEntryName(name))
             folder.unread.push_back({ path, std::move(whole_name), UNRECORDABLE_ENTRY });
+        else if (entry.disk_crc32 && *entry.disk_crc32 != entry.crc32)
+            folder.disks.push_back({ path, std::move(name), *entry.disk_crc32, std::move(whole_name), entry.crc32 });
+        else
+            folder.disks.push_back({ path, std::move(name), entry.crc32, std::move(whole_name), std::nullopt });
     }
     if (!directory.error.empty())
         folder.unread.push_back({ path, {}, directory.error });
@@ -65,22 +73,22 @@ void ReadArchive(const std::string& path, platform::FileSystem& files, platform:
 
 } // namespace
 
-CollectionFolder ReadCollectionFolder(
-    platform::FileSystem& files, platform::ZipReader& zip, scanner::ScanCache* cache, const std::string& root)
+CollectionFolder ReadCollectionFolder(platform::FileSystem& files, platform::ZipReader& zip, scanner::ScanCache* cache,
+    const std::string& root, platform::DmsUnpacker* dms)
 {
     std::vector<std::string> images;
     std::vector<std::string> archives;
     {
         scanner::CachedListings listings(files, cache);
-        scanner::FindAdfFiles(listings, root + "*.adf", images);
+        scanner::FindImageFiles(listings, root, images);
         scanner::FindZipFiles(listings, root + "*.zip", archives);
     }
     CollectionFolder folder;
     folder.archives = archives.size();
     for (const std::string& path : images)
-        ReadImage(path, files, cache, folder);
+        ReadImage(path, files, cache, dms, folder);
     for (const std::string& path : archives)
-        ReadArchive(path, files, zip, cache, folder);
+        ReadArchive(path, files, zip, cache, dms, folder);
     return folder;
 }
 

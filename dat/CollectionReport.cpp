@@ -29,11 +29,13 @@ Records RecordAsTheScanDoes(
     in_database.assign(folder.disks.size(), false);
     for (std::size_t i = 0; i < folder.disks.size(); ++i) {
         const FoundDisk& disk = folder.disks[i];
-        scanner::MatchDiskCrc(index, data::CrcText(disk.crc), disk.Location(), disk_number,
-            [&](const std::string& section, const std::string& key, const std::string&) {
-                records[{ section, key }] = &disk;
-                in_database[i] = true;
-            });
+        const auto record = [&](const std::string& section, const std::string& key, const std::string&) {
+            records[{ section, key }] = &disk;
+            in_database[i] = true;
+        };
+        scanner::MatchDiskCrc(index, data::CrcText(disk.crc), disk.Location(), disk_number, record);
+        if (disk.file_crc)
+            scanner::MatchDiskCrc(index, data::CrcText(*disk.file_crc), disk.Location(), disk_number, record);
     }
     return records;
 }
@@ -73,6 +75,11 @@ CollectionReport MakeCollectionReport(
     const auto known_of = [&](std::uint32_t crc) -> const KnownDisk* {
         const auto found = known_by_crc.find(crc);
         return found == known_by_crc.end() ? nullptr : found->second;
+    };
+    // A packed image is known by the disk inside, or else by its own CRC-32.
+    const auto known_of_disk = [&](const FoundDisk& disk) -> const KnownDisk* {
+        const KnownDisk* by_disk = known_of(disk.crc);
+        return by_disk != nullptr || !disk.file_crc ? by_disk : known_of(*disk.file_crc);
     };
 
     std::vector<bool> in_database;
@@ -120,7 +127,7 @@ CollectionReport MakeCollectionReport(
         std::vector<const FoundDisk*> found;
         for (const std::size_t i : of_crc)
             found.push_back(&folder.disks[i]);
-        const KnownDisk* known_disk = known_of(crc);
+        const KnownDisk* known_disk = known_of_disk(folder.disks[of_crc.front()]);
         if (found.size() > 1) {
             const auto game_disk = game_disk_names.find(crc);
             std::string name = known_disk != nullptr ? known_disk->name
@@ -133,7 +140,7 @@ CollectionReport MakeCollectionReport(
             report.outside.push_back({ known_disk, found, ReasonOutside(*known_disk) });
     }
     for (std::size_t i = 0; i < folder.disks.size(); ++i) {
-        if (!in_database[i] && known_of(folder.disks[i].crc) == nullptr)
+        if (!in_database[i] && known_of_disk(folder.disks[i]) == nullptr)
             report.unknown.push_back(&folder.disks[i]);
     }
     return report;

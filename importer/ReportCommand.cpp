@@ -99,7 +99,7 @@ ReadDats ReadAllDats(
 } // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
-    platform::ZipReader& zip, std::ostream& out, std::ostream& err, std::int64_t now_ns)
+    platform::ZipReader& zip, std::ostream& out, std::ostream& err, std::int64_t now_ns, platform::DmsUnpacker* dms)
 {
     CommandLine command;
     if (const std::string problem = ParseArguments(args, command); !problem.empty()) {
@@ -119,7 +119,7 @@ int RunReportCommand(const std::vector<std::string>& args, const std::string& pr
         // Read only: what the report learns about changed files stays in memory.
         scanner::ScanCache cache = scanner::LoadScanCache(files, program_dir + scanner::SCAN_CACHE_FILE);
 
-        const dat::CollectionFolder folder = dat::ReadCollectionFolder(files, zip, &cache, root);
+        const dat::CollectionFolder folder = dat::ReadCollectionFolder(files, zip, &cache, root, dms);
         const dat::CollectionReport report = dat::MakeCollectionReport(database_lines, dats.known, folder);
         if (!command.missing_dat.empty())
             files.ReplaceFile(command.missing_dat, dat::MissingDisksDat(report, { dats.source_name, now_ns }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DmsUnpacker.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipReader.h"
 
@@ -21,6 +22,7 @@ namespace importer {
 /// `err`. Returns 0 on success, 1 when a file cannot be read or written or a DAT
 /// is malformed, 2 for a wrong command line.
 int RunReportCommand(const std::vector<std::string>& args, const std::string& program_dir, platform::FileSystem& files,
-    platform::ZipReader& zip, std::ostream& out, std::ostream& err, std::int64_t now_ns);
+    platform::ZipReader& zip, std::ostream& out, std::ostream& err, std::int64_t now_ns,
+    platform::DmsUnpacker* dms = nullptr);
 
 } // namespace importer

@@ -2,6 +2,7 @@
 #include "importer/ReportCommand.h"
 #include "platform/linux/LibzipReader.h"
 #include "platform/linux/PosixFileSystem.h"
+#include "platform/linux/XdmsUnpacker.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +22,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "report") {
         platform::linux_desktop::LibzipReader zip;
-        return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr, started_ns);
+        const auto dms = platform::linux_desktop::XdmsUnpacker::IfInstalled();
+        return importer::RunReportCommand(args, program_dir, files, zip, std::cout, std::cerr, started_ns, dms.get());
     }
     return importer::RunImportCommand(args, program_dir, files, std::cout, std::cerr, started_ns);
 }

@@ -5,6 +5,7 @@
 #include "scanner/CachedListings.h"
 #include "scanner/Crc32.h"
 #include "scanner/CrcIndex.h"
+#include "scanner/DamagedImage.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
 #include "scanner/RunWhilePumping.h"
@@ -61,7 +62,7 @@ bool SearchWhilePumping(platform::FileSystem& files, ScanCache* cache, const std
         progress,
         [&] {
             CachedListings listings(files, cache, &stop);
-            FindAdfFiles(listings, root + "*.adf", images);
+            FindImageFiles(listings, root, images);
             FindZipFiles(listings, root + "*.zip", archives);
         },
         [&] {
@@ -93,11 +94,11 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
     if (reading.overlapped) {
         if (!SearchWhilePumping(files, reading.cache, root, lists, progress))
             return result;
-        ahead.emplace(files, &zip, reading.cache, lists.box, reading.threads);
+        ahead.emplace(files, &zip, reading.cache, lists.box, reading.threads, reading.dms);
         ahead->AddArchives(lists.boxzip);
     } else {
         CachedListings listings(files, reading.cache);
-        FindAdfFiles(listings, root + "*.adf", lists.box);
+        FindImageFiles(listings, root, lists.box);
         FindZipFiles(listings, root + "*.zip", lists.boxzip);
     }
     progress.SetTotal(lists.box.size() + lists.boxzip.size());
@@ -108,7 +109,7 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
     const std::size_t images = lists.box.size();
     for (std::size_t i = 0; i < images; ++i) {
         const std::string path = lists.box[i];
-        std::optional<uint32_t> crc;
+        std::optional<ImageCrcs> crcs;
         bool read = true;
         // One bad image (a bad sector, no permission) must not keep the rest of
         // the collection from being recorded, at this scan and every later one.
@@ -117,20 +118,26 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
                 progress.ProcessEvents();
                 read = !progress.StopRequested() && AwaitRead(*ahead, i, progress);
                 if (read)
-                    crc = ahead->ImageCrc(i);
+                    crcs = ahead->ImageCrc(i);
             } else {
-                crc = CachedImageCrc32(path, files, reading.cache, [&] { return PumpBetweenBlocks(progress); });
-                read = crc.has_value();
+                crcs = CachedImageCrcs(
+                    path, files, reading.cache, reading.dms, [&] { return PumpBetweenBlocks(progress); });
+                read = crcs.has_value();
             }
         } catch (const platform::IoError& error) {
             result.unreadable.push_back(error.what());
+        } catch (const DamagedImage& damage) {
+            progress.ShowDamagedArchive(damage.what());
         }
         if (!read || progress.StopRequested())
             return result;
         progress.Advance();
         // A broken link or a FIFO named like an image is missing, not a disk.
-        if (crc && !IsMissingFileCrc(*crc, path, files) && IsRecordableImagePath(path))
-            MatchDiskCrc(index, data::CrcText(*crc), path, lists.disk_number, record);
+        if (crcs && !IsMissingFileCrc(crcs->crc, path, files) && IsRecordableImagePath(path)) {
+            MatchDiskCrc(index, data::CrcText(crcs->crc), path, lists.disk_number, record);
+            if (crcs->file_crc && *crcs->file_crc != crcs->crc)
+                MatchDiskCrc(index, data::CrcText(*crcs->file_crc), path, lists.disk_number, record);
+        }
     }
 
     const std::size_t archives = lists.boxzip.size();
@@ -139,7 +146,7 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
         if (ahead && !AwaitRead(*ahead, images + i, progress))
             return result;
         const platform::ZipDirectory directory
-            = ahead ? ahead->TakeDirectory(i) : CachedArchiveDirectory(archive, files, zip, reading.cache);
+            = ahead ? ahead->TakeDirectory(i) : CachedArchiveDirectory(archive, files, zip, reading.cache, reading.dms);
         if (!directory.error.empty())
             progress.ShowDamagedArchive(directory.error);
         // The message box lets events in, the window's close among them.
@@ -148,7 +155,11 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
         progress.Advance();
         for (const platform::ZipDirEntry& entry : directory.entries) {
             const std::string name = text::BareEntryName(entry.name);
-            if (IsRecordableEntryName(name))
+            if (!IsRecordableEntryName(name))
+                continue;
+            if (entry.disk_crc32)
+                MatchDiskCrc(index, data::CrcText(*entry.disk_crc32), name + "*" + archive, lists.disk_number, record);
+            if (entry.disk_crc32 != entry.crc32)
                 MatchDiskCrc(index, data::CrcText(entry.crc32), name + "*" + archive, lists.disk_number, record);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DmsUnpacker.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipReader.h"
 #include "scanner/MatchDiskCrc.h"
@@ -23,6 +24,9 @@ struct ScanReading {
     ScanCache* cache = nullptr;
     /// How many worker threads read ahead when overlapped.
     unsigned threads = DefaultReadingThreads();
+    /// Unpacks ".dms" images to identify their disks; may be null, and then they
+    /// are matched by their own CRC-32 alone.
+    platform::DmsUnpacker* dms = nullptr;
 };
 
 /// The lists a scan works on, owned by the caller (the window's FormState).
@@ -41,12 +45,13 @@ struct Identified {
 };
 
 /// The working part of a scan below `root` (ending in "/"): adds the disk images
-/// and zip archives found there through `files` to `lists.box` and
+/// (FindImageFiles) and zip archives found there through `files` to `lists.box` and
 /// `lists.boxzip`, sets the total of `progress` to their number, then reads the
 /// CRC-32 of every image and the directory of every archive (through `zip`) in
 /// the lists, advancing `progress` by one per file, and passes each found disk
-/// to MatchDiskCrc with `lists.boxcrc`, `lists.disk_number` and `record`. A
-/// damaged archive is shown through `progress` and the scan goes on with the
+/// to MatchDiskCrc with `lists.boxcrc`, `lists.disk_number` and `record`: each
+/// of its ImageCrcs in turn, and a packed entry's disk CRC-32 before the entry's
+/// own. A damaged archive or packed image is shown through `progress` and the scan goes on with the
 /// entries read before the damage; an image that exists but cannot be read is
 /// skipped, its reason kept in the result. Not finished when `progress` asked to
 /// stop after an event pump or a file; nothing is recorded after that, and the

@@ -2,7 +2,9 @@
 
 #include "platform/IoError.h"
 #include "scanner/Crc32.h"
+#include "scanner/DamagedImage.h"
 #include "scanner/FileCrc32.h"
+#include "scanner/ImageKind.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,15 +15,20 @@ namespace {
 
 // The file: the magic text, then one record per file, then the number of records
 // and the CRC-32 of everything before it. Numbers are little-endian.
-//   record: kind (1 image, 2 archive, 3 folder), path, size (8), modification
-//   time (8), change time (8), device (8), inode (8), then for an image its CRC-32 (4); for an archive its entry count
-//   (4) and per entry its CRC-32 (4) and name; for a folder its entry count (4) and per entry its kind (1: bit 0 a
-//   folder, bit 1 a link) and name. A text is its length (4) and its bytes.
+//   record: kind (1 image, 2 archive, 3 folder, 4 image of two CRC-32s, 5 archive holding packed images), path, size
+//   (8), modification time (8), change time (8), device (8), inode (8), then for an image its CRC-32 (4), and for
+//   kind 4 the file's own (4) after it; for an archive its entry count (4) and per entry its CRC-32 (4) and name, and
+//   for kind 5 a byte after the name, 1 when the CRC-32 of the packed disk (4) follows; for a folder its entry count
+//   (4) and per entry its kind (1: bit 0 a folder, bit 1 a link) and name. A text is its length (4) and its bytes.
+//   Kinds 4 and 5 are written only where kinds 1 and 2 cannot say it, so a cache of plain images and archives
+//   stays what it was.
 constexpr char MAGIC[] = "ZarVO scan cache 3\n";
 constexpr std::size_t MAGIC_LENGTH = sizeof MAGIC - 1;
 constexpr unsigned char IMAGE_RECORD = 1;
 constexpr unsigned char ARCHIVE_RECORD = 2;
 constexpr unsigned char FOLDER_RECORD = 3;
+constexpr unsigned char TWO_CRC_IMAGE_RECORD = 4;
+constexpr unsigned char PACKED_ARCHIVE_RECORD = 5;
 constexpr unsigned char ENTRY_IS_FOLDER = 1;
 constexpr unsigned char ENTRY_IS_LINK = 2;
 constexpr std::size_t TRAILER_LENGTH = 8;
@@ -66,7 +73,14 @@ public:
     {
         Number(entry.crc32, 4);
         Text(entry.name);
+        if (packed_entries) {
+            Byte(entry.disk_crc32 ? 1 : 0);
+            if (entry.disk_crc32)
+                Number(*entry.disk_crc32, 4);
+        }
     }
+    /// Whether archive entries are written with their disk CRC-32s (kind 5).
+    bool packed_entries = false;
     void Entry(const platform::FolderEntry& entry)
     {
         Byte((entry.is_folder ? ENTRY_IS_FOLDER : 0) | (entry.is_link ? ENTRY_IS_LINK : 0));
@@ -136,7 +150,25 @@ public:
         stat.changed_ns = static_cast<int64_t>(changed);
         return true;
     }
-    bool Entry(platform::ZipDirEntry& entry) { return Crc(entry.crc32) && Text(entry.name); }
+    bool Entry(platform::ZipDirEntry& entry)
+    {
+        if (!Crc(entry.crc32) || !Text(entry.name))
+            return false;
+        if (!packed_entries)
+            return true;
+        uint64_t packed = 0;
+        if (!Number(packed, 1) || packed > 1)
+            return false;
+        if (packed == 1) {
+            uint32_t disk = 0;
+            if (!Crc(disk))
+                return false;
+            entry.disk_crc32 = disk;
+        }
+        return true;
+    }
+    /// Whether archive entries are read with their disk CRC-32s (kind 5).
+    bool packed_entries = false;
     bool Entry(platform::FolderEntry& entry)
     {
         uint64_t kind = 0;
@@ -174,6 +206,36 @@ uint32_t CrcOfBytes(const std::string& bytes, std::size_t length)
 bool IsOfType(const std::optional<platform::FileStat>& status, platform::FileType type)
 {
     return status && status->type == type;
+}
+
+/// Sets the disk CRC-32 of every packed entry of `directory`, read from the
+/// archive at `path`; the first entry that cannot be read or unpacked sets the
+/// directory's error, unless it has one.
+void ReadPackedEntries(
+    const std::string& path, platform::ZipReader& zip, platform::DmsUnpacker* dms, platform::ZipDirectory& directory)
+{
+    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+        platform::ZipDirEntry& entry = directory.entries[i];
+        const std::optional<ImageKind> kind = ImageKindOf(entry.name);
+        if (!kind || *kind == ImageKind::Plain)
+            continue;
+        std::string content;
+        std::string error = zip.ReadEntry(path, i, platform::MAX_EXTRACTED_SIZE, content);
+        if (error.empty()) {
+            try {
+                const ImageCrcs crcs = PackedImageCrcs(*kind, content, dms);
+                // A ".dms" that could not be unpacked has its own CRC-32 alone,
+                // which the entry holds already.
+                if (*kind == ImageKind::Gzip || crcs.file_crc)
+                    entry.disk_crc32 = crcs.crc;
+            } catch (const DamagedImage& damage) {
+                error = "Cannot read the packed disk image \"" + entry.name + "\" in the zip archive \"" + path
+                    + "\": " + damage.what();
+            }
+        }
+        if (!error.empty() && directory.error.empty())
+            directory.error = std::move(error);
+    }
 }
 
 } // namespace
@@ -218,7 +280,7 @@ void ScanCache::Load(const std::string& bytes)
     if (!trailer.Number(count, 4) || !trailer.Crc(crc) || crc != CrcOfBytes(bytes, body_end + 4))
         return;
 
-    Records<uint32_t> images;
+    Records<ImageCrcs> images;
     Records<std::vector<platform::ZipDirEntry>> archives;
     Records<std::vector<platform::FolderEntry>> folders;
     Reader reader(bytes, MAGIC_LENGTH, body_end);
@@ -232,14 +294,21 @@ void ScanCache::Load(const std::string& bytes)
         const platform::FileType type = kind == FOLDER_RECORD ? platform::FileType::Folder : platform::FileType::File;
         if (!reader.Stat(status, type))
             return;
-        if (kind == IMAGE_RECORD) {
+        if (kind == IMAGE_RECORD || kind == TWO_CRC_IMAGE_RECORD) {
             auto& image = images.loaded[path];
             image.status = status;
-            if (!reader.Crc(image.value))
+            if (!reader.Crc(image.value.crc))
                 return;
-        } else if (kind == ARCHIVE_RECORD) {
+            if (kind == TWO_CRC_IMAGE_RECORD) {
+                uint32_t file_crc = 0;
+                if (!reader.Crc(file_crc))
+                    return;
+                image.value.file_crc = file_crc;
+            }
+        } else if (kind == ARCHIVE_RECORD || kind == PACKED_ARCHIVE_RECORD) {
             auto& archive = archives.loaded[path];
             archive.status = status;
+            reader.packed_entries = kind == PACKED_ARCHIVE_RECORD;
             if (!reader.Entries(archive.value))
                 return;
         } else if (kind == FOLDER_RECORD) {
@@ -273,11 +342,15 @@ std::string ScanCache::Serialise() const
         ++records;
     };
     for (const auto& [path, image] : m_images.kept) {
-        start(IMAGE_RECORD, path, image.status);
-        writer.Number(image.value, 4);
+        start(image.value.file_crc ? TWO_CRC_IMAGE_RECORD : IMAGE_RECORD, path, image.status);
+        writer.Number(image.value.crc, 4);
+        if (image.value.file_crc)
+            writer.Number(*image.value.file_crc, 4);
     }
     for (const auto& [path, archive] : m_archives.kept) {
-        start(ARCHIVE_RECORD, path, archive.status);
+        writer.packed_entries = std::any_of(archive.value.begin(), archive.value.end(),
+            [](const platform::ZipDirEntry& entry) { return entry.disk_crc32.has_value(); });
+        start(writer.packed_entries ? PACKED_ARCHIVE_RECORD : ARCHIVE_RECORD, path, archive.status);
         writer.Entries(archive.value);
     }
     for (const auto& [path, folder] : m_folders.kept) {
@@ -325,14 +398,25 @@ bool ScanCache::Settled(const platform::FileStat& stat) const
 std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const std::optional<platform::FileStat>& status,
     const std::function<std::optional<uint32_t>()>& read)
 {
+    const std::optional<ImageCrcs> crcs = ImageCrcsOf(path, status, [&]() -> std::optional<ImageCrcs> {
+        const std::optional<uint32_t> crc = read();
+        return crc ? std::optional<ImageCrcs>(ImageCrcs { *crc, std::nullopt }) : std::nullopt;
+    });
+    return crcs ? std::optional<uint32_t>(crcs->crc) : std::nullopt;
+}
+
+std::optional<ImageCrcs> ScanCache::ImageCrcsOf(const std::string& path,
+    const std::optional<platform::FileStat>& status, const std::function<std::optional<ImageCrcs>()>& read,
+    bool keep_read)
+{
     if (!IsOfType(status, platform::FileType::File))
         return read();
-    if (std::optional<uint32_t> crc = Reuse(m_images, path, *status))
-        return crc;
-    const std::optional<uint32_t> crc = read();
-    if (crc)
-        Keep(m_images, path, *status, *crc);
-    return crc;
+    if (std::optional<ImageCrcs> crcs = Reuse(m_images, path, *status))
+        return crcs;
+    const std::optional<ImageCrcs> crcs = read();
+    if (crcs && keep_read)
+        Keep(m_images, path, *status, *crcs);
+    return crcs;
 }
 
 platform::ZipDirectory ScanCache::ArchiveDirectory(const std::string& path,
@@ -346,6 +430,12 @@ platform::ZipDirectory ScanCache::ArchiveDirectory(const std::string& path,
     if (directory.error.empty())
         Keep(m_archives, path, *status, directory.entries);
     return directory;
+}
+
+void ScanCache::ForgetArchive(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    m_archives.kept.erase(path);
 }
 
 std::vector<platform::FolderEntry> ScanCache::FolderListing(const std::string& path,
@@ -363,20 +453,43 @@ std::vector<platform::FolderEntry> ScanCache::FolderListing(const std::string& p
     return entries;
 }
 
+std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::FileSystem& files, ScanCache* cache,
+    platform::DmsUnpacker* dms, const std::function<bool()>& between)
+{
+    const auto read = [&] { return ReadImageCrcs(path, files, dms, between); };
+    if (cache == nullptr)
+        return read();
+    // The status is taken before reading, so that a change during the read
+    // shows as a different status next time.
+    return cache->ImageCrcsOf(
+        path, files.Stat(path), read, dms != nullptr || ImageKindOf(path) != ImageKind::DiskMasher);
+}
+
 std::optional<uint32_t> CachedImageCrc32(
     const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between)
 {
-    const auto read = [&] { return FileCrc32Between(path, files, between); };
-    // The status is taken before reading, so that a change during the read
-    // shows as a different status next time.
-    return cache == nullptr ? read() : cache->ImageCrc(path, files.Stat(path), read);
+    const std::optional<ImageCrcs> crcs = CachedImageCrcs(path, files, cache, nullptr, between);
+    return crcs ? std::optional<uint32_t>(crcs->crc) : std::nullopt;
 }
 
-platform::ZipDirectory CachedArchiveDirectory(
-    const std::string& path, platform::FileSystem& files, platform::ZipReader& zip, ScanCache* cache)
+platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform::FileSystem& files,
+    platform::ZipReader& zip, ScanCache* cache, platform::DmsUnpacker* dms)
 {
-    const auto read = [&] { return zip.ReadDirectory(path); };
-    return cache == nullptr ? read() : cache->ArchiveDirectory(path, files.Stat(path), read);
+    const auto read = [&] {
+        platform::ZipDirectory directory = zip.ReadDirectory(path);
+        ReadPackedEntries(path, zip, dms, directory);
+        return directory;
+    };
+    if (cache == nullptr)
+        return read();
+    platform::ZipDirectory directory = cache->ArchiveDirectory(path, files.Stat(path), read);
+    const bool dms_not_unpacked
+        = std::any_of(directory.entries.begin(), directory.entries.end(), [](const platform::ZipDirEntry& entry) {
+              return !entry.disk_crc32 && ImageKindOf(entry.name) == ImageKind::DiskMasher;
+          });
+    if (dms_not_unpacked)
+        cache->ForgetArchive(path);
+    return directory;
 }
 
 int64_t SettledBeforeNow()

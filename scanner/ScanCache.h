@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/DmsUnpacker.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipReader.h"
+#include "scanner/ImageCrcs.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,10 +61,16 @@ public:
     /// the file changed too recently. Throws what `read` throws.
     std::optional<uint32_t> ImageCrc(const std::string& path, const std::optional<platform::FileStat>& status,
         const std::function<std::optional<uint32_t>()>& read);
+    /// ImageCrc() for an image matched by ImageCrcs (a ".dms" by two CRC-32s);
+    /// what `read` gives is kept only when `keep_read` is set.
+    std::optional<ImageCrcs> ImageCrcsOf(const std::string& path, const std::optional<platform::FileStat>& status,
+        const std::function<std::optional<ImageCrcs>()>& read, bool keep_read = true);
     /// The directory of the archive at `path`, as ImageCrc() gives a CRC-32; a
     /// directory read with an error is not kept, so that its message comes again.
     platform::ZipDirectory ArchiveDirectory(const std::string& path, const std::optional<platform::FileStat>& status,
         const std::function<platform::ZipDirectory()>& read);
+    /// Keeps no record of the archive at `path` for the next scan.
+    void ForgetArchive(const std::string& path);
     /// The listing of the folder at `path`, as ImageCrc() gives a CRC-32. Not kept:
     /// an empty listing, which is also what a failed one gives, and a listing
     /// holding links, which lead to a folder or a file as their targets change,
@@ -97,21 +105,31 @@ private:
 
     int64_t m_remember_before_ns;
     bool m_loaded_damaged = false;
-    Records<uint32_t> m_images;
+    Records<ImageCrcs> m_images;
     Records<std::vector<platform::ZipDirEntry>> m_archives;
     Records<std::vector<platform::FolderEntry>> m_folders;
     std::mutex m_mutex;
 };
 
-/// FileCrc32Between(path, files, between) through `cache` (may be null), with the
-/// image's status taken before it is read; see ScanCache::ImageCrc().
+/// ReadImageCrcs(path, files, dms, between) through `cache` (may be null), with
+/// the image's status taken before it is read; see ScanCache::ImageCrc(). A
+/// ".dms" read without `dms` is not kept (one the cache holds is still taken),
+/// so that a later scan with `dms` unpacks it.
+std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::FileSystem& files, ScanCache* cache,
+    platform::DmsUnpacker* dms, const std::function<bool()>& between);
+
+/// The CRC-32 that CachedImageCrcs() matches first.
 std::optional<uint32_t> CachedImageCrc32(
     const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between);
 
-/// zip.ReadDirectory(path) through `cache` (may be null), with the archive's
-/// status taken before it is read; see ScanCache::ArchiveDirectory().
-platform::ZipDirectory CachedArchiveDirectory(
-    const std::string& path, platform::FileSystem& files, platform::ZipReader& zip, ScanCache* cache);
+/// zip.ReadDirectory(path) with the disk CRC-32 of each packed entry (".adz",
+/// ".dms") read from its content (zip.ReadEntry(), PackedImageCrcs()), through
+/// `cache` (may be null), with the archive's status taken before it is read; see
+/// ScanCache::ArchiveDirectory(). A packed entry that cannot be read or unpacked
+/// gives the directory an error (the first one) naming it, and keeps no disk CRC;
+/// an archive holding a ".dms" not unpacked for want of `dms` is not kept.
+platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform::FileSystem& files,
+    platform::ZipReader& zip, ScanCache* cache, platform::DmsUnpacker* dms = nullptr);
 
 /// For a scan starting now, the time before which a change is settled: ten
 /// seconds ago, so that coarse file-system clocks (2 s on FAT) and small clock

@@ -1,6 +1,5 @@
 #include "scanner/ScanReadAhead.h"
 
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -13,10 +12,11 @@ unsigned DefaultReadingThreads()
 }
 
 ScanReadAhead::ScanReadAhead(platform::FileSystem& files, platform::ZipReader* zip, ScanCache* cache,
-    std::vector<std::string> images, unsigned threads)
+    std::vector<std::string> images, unsigned threads, platform::DmsUnpacker* dms)
     : m_files(files)
     , m_zip(zip)
     , m_cache(cache)
+    , m_dms(dms)
     , m_images(std::move(images))
     , m_results(m_images.size())
 {
@@ -66,13 +66,14 @@ bool ScanReadAhead::Read(std::size_t item, Result& result)
 {
     try {
         if (item < m_images.size()) {
-            const std::optional<uint32_t> crc
-                = CachedImageCrc32(m_images[item], m_files, m_cache, [this] { return !m_stop; });
-            if (!crc)
+            const std::optional<ImageCrcs> crcs
+                = CachedImageCrcs(m_images[item], m_files, m_cache, m_dms, [this] { return !m_stop; });
+            if (!crcs)
                 return false;
-            result.crc = *crc;
+            result.crcs = *crcs;
         } else {
-            result.directory = CachedArchiveDirectory(m_archives[item - m_images.size()], m_files, *m_zip, m_cache);
+            result.directory
+                = CachedArchiveDirectory(m_archives[item - m_images.size()], m_files, *m_zip, m_cache, m_dms);
         }
     } catch (...) {
         result.error = std::current_exception();
@@ -115,12 +116,12 @@ bool ScanReadAhead::WaitFor(std::size_t item, std::chrono::milliseconds timeout)
     return done;
 }
 
-uint32_t ScanReadAhead::ImageCrc(std::size_t index)
+ImageCrcs ScanReadAhead::ImageCrc(std::size_t index)
 {
     const std::lock_guard lock(m_mutex);
     if (m_results[index].error)
         std::rethrow_exception(m_results[index].error);
-    return m_results[index].crc;
+    return m_results[index].crcs;
 }
 
 platform::ZipDirectory ScanReadAhead::TakeDirectory(std::size_t index)

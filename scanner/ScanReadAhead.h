@@ -32,7 +32,7 @@ public:
     /// Starts `threads` workers (at least one) on `images`. `files`, `zip` (used
     /// only for archives) and `cache` (may be null) must outlive it.
     ScanReadAhead(platform::FileSystem& files, platform::ZipReader* zip, ScanCache* cache,
-        std::vector<std::string> images, unsigned threads);
+        std::vector<std::string> images, unsigned threads, platform::DmsUnpacker* dms = nullptr);
     /// Stops the work and waits for the threads.
     ~ScanReadAhead();
     ScanReadAhead(const ScanReadAhead&) = delete;
@@ -43,9 +43,9 @@ public:
     /// Whether file `item` (the images first, then the archives) has been read,
     /// waiting at most `timeout` for it.
     bool WaitFor(std::size_t item, std::chrono::milliseconds timeout);
-    /// The CRC-32 of image `index`, once WaitFor found it read. Throws what
+    /// The CRC-32s of image `index`, once WaitFor found it read. Throws what
     /// reading that image threw.
-    uint32_t ImageCrc(std::size_t index);
+    ImageCrcs ImageCrc(std::size_t index);
     /// The directory of archive `index` (counted among the archives), once
     /// WaitFor found it read; each is taken once.
     platform::ZipDirectory TakeDirectory(std::size_t index);
@@ -56,7 +56,7 @@ public:
 private:
     struct Result {
         bool read = false;
-        uint32_t crc = 0;
+        ImageCrcs crcs;
         platform::ZipDirectory directory;
         std::exception_ptr error;
     };
@@ -71,6 +71,7 @@ private:
     platform::FileSystem& m_files;
     platform::ZipReader* m_zip;
     ScanCache* m_cache;
+    platform::DmsUnpacker* m_dms;
     const std::vector<std::string> m_images;
     std::vector<std::string> m_archives; ///< set once, before m_archives_added
     std::atomic<bool> m_stop { false };

@@ -7,9 +7,11 @@ PACKAGES=(
     # compiler and build
     cmake g++ make pkg-config
     # libraries of the program
-    qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev
+    qt6-base-dev libzip-dev libjpeg62-turbo-dev libisal-dev libx11-dev libpugixml-dev zlib1g-dev
     # LHA archives (WHDLoad games)
     liblhasa-dev
+    # the unpacker the scan runs on DMS disk images (and the tests check their fixture with)
+    xdms
     # the emulator that games run in, through the project's bridge
     fs-uae
     # tests (xmllint checks a written DAT against the Logiqx DTD)
@@ -19,7 +21,7 @@ PACKAGES=(
     # the fuzz targets: clang with libFuzzer
     clang-14 libclang-rt-14-dev
     # real tools that make test fixtures: archives, JPEGs, an 8-bit locale (localedef)
-    zip unzip p7zip-full imagemagick libjpeg-turbo-progs locales
+    zip unzip gzip p7zip-full imagemagick libjpeg-turbo-progs locales
     # LHA archives for the WHDLoad tests (lhasa only unpacks; jlha packs)
     jlha-utils
     # the desktop the end-to-end tests drive: X server, input, file associations

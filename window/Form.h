@@ -5,6 +5,7 @@
 #include "platform/CheckListBox.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/DmsUnpacker.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/Gauge.h"
@@ -54,6 +55,7 @@ struct FormServices {
     platform::FileSystem* files = nullptr;
     platform::ZipReader* zip = nullptr;
     platform::LhaReader* lha = nullptr;
+    platform::DmsUnpacker* dms = nullptr; ///< may stay null: DMS images are then known by their own CRC-32
     platform::VersionSource* version = nullptr;
     platform::WindowQuery* windows = nullptr;
     platform::Clock* clock = nullptr;

@@ -158,7 +158,8 @@ void Button1Click(Form& form, const ScanSettings& settings)
         scanner::CommittingProgress committing(progress, commit);
         try {
             identified = scanner::IdentifyDisks(*form.services.files, *form.services.zip, committing,
-                FormScanLists(state), root, commit.Recorder(), { settings.overlapped, cache.Get() });
+                FormScanLists(state), root, commit.Recorder(),
+                { settings.overlapped, cache.Get(), scanner::DefaultReadingThreads(), form.services.dms });
         } catch (...) {
             // The scan's own error is the one shown. The disks recorded before it are
             // saved as far as possible; a save that fails here leaves the file as it

@@ -8,6 +8,7 @@
 #include "scanner/Crc32.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
+#include "tests/support/TestPrograms.h"
 #include "tests/support/ZipFixture.h"
 #include "window/ScanDriver.h"
 
@@ -409,6 +410,56 @@ TEST(LaunchDriverScanTest, TwoDisksWithOneBareNameInOneArchiveEachReachTheirOwnD
 
     EXPECT_EQ(test.dialogs.messages.size(), 1u) << "only the scan's warning";
     EXPECT_EQ(floppy_contents, (std::vector<std::string> { "first disk of the game", "second disk of the game" }));
+}
+
+TEST(LaunchDriverScanTest, PackedDisksReachTheEmulatorAsTheyAreAndZippedOnesExtractedFirst)
+{
+    testing_support::TempFolder folder;
+    const std::string app_dir = folder.Path() + "app/";
+    const std::string disks = folder.Path() + "disks/";
+    testing_support::WriteFile(disks + "Game (Disk 1).adf", "first disk of the game");
+    testing_support::WriteFile(disks + "Game (Disk 2).adf", "second disk of the game");
+    ASSERT_EQ(testing_support::RunProgram({ "gzip", "-S", ".adz", disks + "Game (Disk 1).adf" }), 0);
+    ASSERT_EQ(testing_support::RunProgram({ "gzip", "-S", ".adz", disks + "Game (Disk 2).adf" }), 0);
+    const std::string zipped_adz = testing_support::ReadFile(disks + "Game (Disk 2).adf.adz");
+    testing_support::WriteZip(disks + "game.zip", { { "Game (Disk 2).adz", zipped_adz } });
+    ASSERT_EQ(std::remove((disks + "Game (Disk 2).adf.adz").c_str()), 0);
+    testing_support::WriteFile(app_dir + "zarvo.dat",
+        "[G]\r\nGame=" + data::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
+            + data::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
+    testing_support::WriteFile(app_dir + "kick13.rom", "rom");
+    testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
+    testing_support::TestForm test(app_dir);
+    platform::linux_desktop::LibzipReader zip;
+    test.form.services.zip = &zip;
+    test.OpenStores();
+    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+    launcher::BuildConfigTemplate(test.form.state.memo1, test.form.state.memo2);
+    test.dialogs.folder_answers.push_back(disks);
+    window::Button1Click(test.form);
+    ASSERT_EQ(testing_support::ReadFile(app_dir + "zarvo.sav"),
+        "[G]\r\nGame1=" + disks + "Game (Disk 1).adf.adz\r\nGame2=Game (Disk 2).adz*" + disks + "game.zip\r\n\r\n");
+    std::vector<std::string> floppies;
+    std::vector<std::string> floppy_contents;
+    test.shell.on_open_file = [&](const std::string& path) {
+        std::istringstream config(testing_support::ReadFile(path));
+        std::string line;
+        for (int index = 0; std::getline(config, line); ++index) {
+            if (index == 30 || index == 31) {
+                floppies.push_back(line.substr(8, line.size() - 9));
+                floppy_contents.push_back(testing_support::ReadFile(floppies.back()));
+            }
+        }
+    };
+    test.lists[PAGE_G].Select(0);
+
+    window::LaunchSelectedGame(test.form, "G", test.lists[PAGE_G], test.statuses[PAGE_G]);
+
+    EXPECT_EQ(
+        floppies, (std::vector<std::string> { disks + "Game (Disk 1).adf.adz", app_dir + "ziptmp/Game (Disk 2).adz" }));
+    // The zipped image is extracted as it is, checked against its own CRC-32 in the archive.
+    ASSERT_EQ(floppy_contents.size(), 2u);
+    EXPECT_EQ(floppy_contents[1], zipped_adz);
 }
 
 } // namespace

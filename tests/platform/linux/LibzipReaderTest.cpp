@@ -365,3 +365,32 @@ TEST(LibzipReaderTest, TheCrc32OfEveryEntryIsCheckedEvenWhenItIsEmpty)
         "Cannot extract \"d.adf\" from the zip archive \"" + archive + "\": CRC error");
     EXPECT_TRUE(TreeOf(folder.Path() + "ziptmp").empty());
 }
+
+TEST(LibzipReaderTest, AnEntryIsReadByItsPlaceInTheDirectoryWithinItsLimit)
+{
+    TempFolder folder;
+    const std::string archive = folder.Path() + "games.zip";
+    testing_support::WriteZip(archive, { { "docs/", "" }, { "a.adz", "first" }, { "b/b.dms", "second entry" } });
+    platform::linux_desktop::LibzipReader reader;
+    std::string content;
+
+    EXPECT_EQ(reader.ReadEntry(archive, 1, 100, content), "");
+    EXPECT_EQ(content, "second entry") << "the folder entry is not counted, as in the directory";
+    EXPECT_EQ(reader.ReadEntry(archive, 1, 5, content),
+        "Cannot read \"b\\b.dms\" in the zip archive \"" + archive
+            + "\": the entry holds more than 64 MiB, far more than any floppy disk image");
+    EXPECT_EQ(reader.ReadEntry(archive, 2, 100, content),
+        "Cannot read \"\" in the zip archive \"" + archive + "\": No such file");
+    EXPECT_EQ(reader.ReadEntry(folder.Path() + "none.zip", 0, 100, content),
+        "Cannot read \"\" in the zip archive \"" + folder.Path() + "none.zip\": No such file");
+
+    // The CRC-32 is checked: d.adf claims 12345678.
+    const std::string bad = folder.Path() + "d.zip";
+    const std::string command = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                "z.writestr('d.adf',b''); z.close()\" '"
+        + bad + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    PatchOnlyEntry(bad, 14, 16, 0x12345678u);
+    EXPECT_EQ(
+        reader.ReadEntry(bad, 0, 100, content), "Cannot read \"d.adf\" in the zip archive \"" + bad + "\": CRC error");
+}
