@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 using dat::CrcField;
@@ -20,7 +19,7 @@ using Texts = std::vector<std::string>;
 namespace {
 
 const std::string EXCERPT_DAT = ZARVO_WHDLOAD_DIR "/Commodore - Amiga - WHDLoad (libretro-database excerpt).dat";
-const std::string WHOLE_DAT = ZARVO_SHARED_DATA_DIR "/Commodore - Amiga - WHDLoad (libretro-database 2026-07-03).dat";
+const std::string WHOLE_DAT = ZARVO_WHDLOAD_DIR "/Commodore - Amiga - WHDLoad (libretro-database 2026-07-03).dat";
 
 /// A game as a test states it: the name, each rom's CRC field as "valid:XXXXXXXX",
 /// "missing" or "malformed", and whether it is an archive.
@@ -321,11 +320,9 @@ TEST(ClrMameProDatTest, ImportsTheVendoredWhdloadExcerpt)
         [](const dat::KnownDisk& disk) { return disk.set_name == disk.name && disk.no_set_reason.empty(); }));
 }
 
-// The real DAT is not part of the repository; where it lies beside it, all of it imports.
+// The whole real DAT imports, every game it skips named with its reason.
 TEST(ClrMameProDatTest, ImportsTheWholeWhdloadDat)
 {
-    if (!std::filesystem::exists(WHOLE_DAT))
-        GTEST_SKIP() << WHOLE_DAT << " is not there";
     const dat::ImportResult result
         = dat::ImportDats({ { "whdload.dat", testing_support::ReadFile(WHOLE_DAT) } }, {}, {});
     const dat::ImportReport& report = result.report;
