@@ -17,6 +17,16 @@ namespace dat {
 /// come first in `games`; they are never renamed.
 void NameApartByDiskCount(std::vector<Game>& games);
 
+/// Names apart the new games of one archive each (Game::archive_name) whose names
+/// collide, without regard to case, with another new archive game's whose archive
+/// has another name, as WHDLoad's packs hold two installs of one game ("Oh No! More
+/// Lemmings (Europe)" as MoreLemmings_v1.0.lha and OhNoMoreLemmings_v1.2_0697.lha):
+/// each gets its archive's name without folder and extension appended ("Oh No!
+/// More Lemmings (Europe) (MoreLemmings_v1.0)"), unless the file already holds
+/// it under its own name or the longer name could not stand in the database.
+/// Other games are never renamed; the existing games come first in `games`.
+void NameApartByArchive(std::vector<Game>& games);
+
 /// What a name takes to be told apart by its disk count: " (1 disk)", " (2 disks)", ….
 std::string DiskCountSuffix(std::size_t disks);
 

@@ -21,6 +21,7 @@ struct DiskSet {
     /// another game of the DAT has the title's name. Empty for every other set.
     std::string flagged_name;
     bool archive = false; ///< one archive of a whole installed game (DatGame::archive)
+    std::string archive_name {}; ///< for an archive: the DAT's name of its file
 };
 
 } // namespace dat

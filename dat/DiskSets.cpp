@@ -33,7 +33,8 @@ DatSets FormSets(const std::vector<DatGame>& games)
             continue;
         // An archive is a whole game whatever its name says, "(Disk 1 of 2)" too.
         if (game.archive) {
-            result.sets.push_back({ game.name, { game.roms.front().value }, FlagsAga(game.name), {}, true });
+            result.sets.push_back(
+                { game.name, { game.roms.front().value }, FlagsAga(game.name), {}, true, game.roms.front().rom_name });
             continue;
         }
         const NameFlags flags = ReadNameFlags(game.name);

@@ -12,6 +12,7 @@ struct Game {
     std::string folded; ///< the name with ASCII capitals made small (text::LowerAsciiText)
     std::vector<std::uint32_t> crcs; ///< one per disk, 0 where an existing line's CRC is unknown
     std::string config; ///< the configuration number of a DAT game
+    std::string archive_name; ///< for a DAT game of one archive: the DAT's name of its file
     bool crcs_known = true; ///< false for an existing line whose CRC fields are not upper-case hex
     bool existing = false;
     bool dropped = false;

@@ -82,6 +82,7 @@ void AddDatGames(
             game.folded = text::LowerAsciiText(game.name);
             game.crcs = set.crcs;
             game.config = set.archive ? ARCHIVE_CONFIG : set.aga ? AGA_CONFIG : dat_config;
+            game.archive_name = set.archive_name;
             games.push_back(std::move(game));
         }
     }
@@ -101,6 +102,7 @@ ImportResult ImportDats(
     std::vector<Game> games;
     AddExistingGames(existing, games, picture_ids);
     AddDatGames(dats, options, games, report);
+    NameApartByArchive(games);
     NameApartByDiskCount(games);
     DropRepeatsAndCollisions(games, report);
 

@@ -275,20 +275,14 @@ TEST(ClrMameProDatTest, ImportsTheVendoredWhdloadExcerpt)
         = dat::ImportDats({ { "whdload.dat", testing_support::ReadFile(EXCERPT_DAT) } }, {}, {});
     const dat::ImportReport& report = result.report;
     EXPECT_EQ(report.disks_read, 45);
-    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 34, 0, 0, 0 }));
+    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 40, 0, 0, 0 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     EXPECT_EQ(SkippedGames(report),
         (Texts {
             Skip(" Pursuit - A New Beginning (Germany)", SkipReason::BadFirstCharacter),
             Skip("'Allo 'Allo - Cartoon Fun! (Europe)", SkipReason::BadFirstCharacter),
             Skip("'Nam 1965-1975 (Europe)", SkipReason::BadFirstCharacter),
-            Skip("Hero's Quest - So You Want to Be a Hero (Europe)", SkipReason::NameCollision),
-            Skip("Hero's Quest - So You Want to Be a Hero (Europe)", SkipReason::NameCollision),
             Skip("It Came From The Desert II - Antheads\t(Europe)", SkipReason::ForbiddenCharacter),
-            Skip("Oh No! More Lemmings (Europe)", SkipReason::NameCollision),
-            Skip("Oh No! More Lemmings (Europe)", SkipReason::NameCollision),
-            Skip("Super Street Fighter II - The New Challengers (Europe) (AGA)", SkipReason::NameCollision),
-            Skip("Super Street Fighter II - The New Challengers (Europe) (AGA)", SkipReason::NameCollision),
             Skip("\xC2\xBF"
                  "D\xC3\xB3nde est\xC3\xA1 Carmen Sandiego? \xC2\xA1"
                  "B\xC3\xBAscala por todo el Mundo! (Spain)",
@@ -305,12 +299,15 @@ TEST(ClrMameProDatTest, ImportsTheVendoredWhdloadExcerpt)
         EXPECT_EQ(data::ConfigNumber(entry), "50") << line;
         entries[line.substr(0, equals)] = entry.substr(0, 10);
     }
-    EXPECT_EQ(entries.size(), 34u);
+    EXPECT_EQ(entries.size(), 40u);
     EXPECT_EQ(entries["Action Service (Europe)"], "466B331350");
     EXPECT_EQ(entries["Calephar (Europe) (Files) (Proto)"], "15B4349350");
     EXPECT_EQ(entries["Down at the Trolls (Europe)"], "001A196F50");
     EXPECT_EQ(entries["Flight Simulator II & Scenery Disk 7 (Europe)"], "506CCF0D50");
     EXPECT_EQ(entries["R\xC3\xBCsselsheim (Germany) (AGA)"], "48C42B8450");
+    // Two installs of one game in the packs are told apart by their archives.
+    EXPECT_TRUE(entries.count("Oh No! More Lemmings (Europe) (MoreLemmings_v1.0)")) << result.database;
+    EXPECT_TRUE(entries.count("Oh No! More Lemmings (Europe) (OhNoMoreLemmings_v1.2_0697)")) << result.database;
 
     // The report knows every archive with a valid CRC, and the game it forms or why none.
     const std::vector<dat::KnownDisk> known
@@ -327,17 +324,48 @@ TEST(ClrMameProDatTest, ImportsTheWholeWhdloadDat)
         = dat::ImportDats({ { "whdload.dat", testing_support::ReadFile(WHOLE_DAT) } }, {}, {});
     const dat::ImportReport& report = result.report;
     EXPECT_EQ(report.disks_read, 4116);
-    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 4103, 0, 0, 0 }));
+    EXPECT_EQ(report.games_written, (std::array<int, data::MAX_DISKS> { 4111, 0, 0, 0 }));
     EXPECT_TRUE(report.skipped_disks.empty());
     std::array<int, dat::SKIP_REASON_COUNT> skipped {};
     for (const dat::Skipped& game : report.skipped_games)
         ++skipped[static_cast<std::size_t>(game.reason)];
     EXPECT_EQ(skipped[static_cast<std::size_t>(SkipReason::BadFirstCharacter)], 4);
     EXPECT_EQ(skipped[static_cast<std::size_t>(SkipReason::ForbiddenCharacter)], 1);
-    EXPECT_EQ(skipped[static_cast<std::size_t>(SkipReason::NameCollision)], 8);
-    EXPECT_EQ(report.skipped_games.size(), 13u);
+    EXPECT_EQ(report.skipped_games.size(), 5u);
     int on_50 = 0;
     for (const std::string& line : GameLines(result.database))
         on_50 += data::ConfigNumber(line.substr(line.find('=') + 1)) == "50";
-    EXPECT_EQ(on_50, 4103);
+    EXPECT_EQ(on_50, 4111);
+}
+
+// Archives of one name are told apart by their file names, as long as that gives
+// names the database can hold and tell apart; other games keep their names.
+TEST(ClrMameProDatTest, ArchivesOfOneNameAreNamedByTheirArchives)
+{
+    const std::string text = "clrmamepro ( name \"Packs\" )\n"
+                             "game ( name \"Twin\" rom ( name \"Twin_v1.0.lha\" crc 00000001 ) )\n"
+                             "game ( name \"TWIN\" rom ( name \"dir/TwinDeluxe.LZX\" crc 00000002 ) )\n"
+                             "game ( name \"Solo\" rom ( name \"Solo.lha\" crc 00000003 ) )\n"
+                             "game ( name \"Bad\" rom ( name \"Bad=1.lha\" crc 00000004 ) )\n"
+                             "game ( name \"Bad\" rom ( name \"Bad2.lha\" crc 00000005 ) )\n"
+                             "game ( name \"Same\" rom ( name \"Same.lha\" crc 00000006 ) )\n"
+                             "game ( name \"Same\" rom ( name \"a/Same.lha\" crc 00000007 ) )\n"
+                             "game ( name \"Floppy\" rom ( name \"Floppy.adf\" crc 00000008 ) )\n"
+                             "game ( name \"Floppy\" rom ( name \"Floppy.lha\" crc 00000009 ) )\n";
+    const dat::ImportResult result = dat::ImportDats({ { "packs.dat", text } }, {}, {});
+    Texts lines;
+    for (const std::string& line : GameLines(result.database))
+        lines.push_back(line.substr(0, line.size() - 5));
+    EXPECT_EQ(lines,
+        (Texts { "Bad=0000000450", "Bad (Bad2)=0000000550", "Solo=0000000350", "Twin (Twin_v1.0)=0000000150",
+            "TWIN (TwinDeluxe)=0000000250" }));
+    EXPECT_EQ(SkippedGames(result.report),
+        (Texts { Skip("Floppy", SkipReason::NameCollision), Skip("Floppy", SkipReason::NameCollision),
+            Skip("Same", SkipReason::NameCollision), Skip("Same", SkipReason::NameCollision) }));
+
+    // Imported again, the file stays as it is.
+    const dat::ImportResult again
+        = dat::ImportDats({ { "packs.dat", text } }, testing_support::StoreLines(result.database), {});
+    EXPECT_EQ(again.database, result.database);
+    EXPECT_EQ(again.report.already_in_file, 5);
 }
