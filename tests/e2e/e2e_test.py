@@ -8,6 +8,7 @@ Exit codes: 0 passed, 1 failed, 77 skipped (no X display can be had).
 
 import argparse
 import difflib
+import gzip
 import os
 import shutil
 import signal
@@ -601,6 +602,96 @@ def test_swap_list_in_fs_uae(desktop, args):
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
 
 
+def crc16_dms(data):
+    """The CRC-16 of DiskMasher files: polynomial 0x8005, bits reflected, from 0."""
+    table = []
+    for byte in range(256):
+        crc = byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+        table.append(crc)
+    crc = 0
+    for byte in data:
+        crc = (crc >> 8) ^ table[(crc ^ byte) & 0xFF]
+    return crc
+
+
+def stored_dms(disk):
+    """A DiskMasher file that stores `disk` uncompressed, track by track (both
+    sides of a cylinder, 11,264 bytes), with the headers, CRC-16s and checksums
+    that FS-UAE and xdms check."""
+    track_bytes = 11264
+    tracks = len(disk) // track_bytes
+    header = bytearray(56)
+    header[0:4] = b"DMS!"
+    header[18:20] = (tracks - 1).to_bytes(2, "big")
+    header[20:24] = (tracks * (track_bytes + 20)).to_bytes(4, "big")
+    header[24:28] = len(disk).to_bytes(4, "big")
+    header[50:52] = (1).to_bytes(2, "big")  # AmigaOS OFS; compression mode 0: none
+    header[54:56] = crc16_dms(header[4:54]).to_bytes(2, "big")
+    packed = bytes(header)
+    for track in range(tracks):
+        data = disk[track * track_bytes:(track + 1) * track_bytes]
+        track_header = bytearray(20)
+        track_header[0:2] = b"TR"
+        track_header[2:4] = track.to_bytes(2, "big")
+        for at in (6, 8, 10):  # packed, run-length and unpacked lengths
+            track_header[at:at + 2] = track_bytes.to_bytes(2, "big")
+        track_header[14:16] = (sum(data) & 0xFFFF).to_bytes(2, "big")
+        track_header[16:18] = crc16_dms(data).to_bytes(2, "big")
+        track_header[18:20] = crc16_dms(track_header[:18]).to_bytes(2, "big")
+        packed += bytes(track_header) + data
+    return packed
+
+
+def test_packed_images_in_fs_uae(desktop, args):
+    """The two-disk demo game kept packed, disk 1 as a gzip'd .adz and disk 2 as a
+    .dms, started from its letter page by real clicks: the launcher hands both to
+    FS-UAE as they are, and both boot and paint their colours."""
+    desktop.adopt_orphans()
+    folder = BridgeFolder(desktop, args)
+    app = folder.app_dir
+    with zipfile.ZipFile(app + "demo-disks/1000 Volt Racer (Disk 1 of 2).zip") as archive:
+        disk1 = archive.read(next(m for m in archive.namelist() if m.endswith("(Disk 1 of 2).adf")))
+    with open(app + "demo-disks/1000 Volt Racer (Disk 2 of 2).adf", "rb") as loose:
+        disk2 = loose.read()
+    adz = app + "packed/1000 Volt Racer (Disk 1 of 2).adz"
+    dms = app + "packed/1000 Volt Racer (Disk 2 of 2).dms"
+    os.makedirs(app + "packed")
+    with open(adz, "wb") as file:
+        file.write(gzip.compress(disk1))
+    with open(dms, "wb") as file:
+        file.write(stored_dms(disk2))
+    with open(app + "zarvo.sav", "rb") as store:
+        lines = store.read().split(b"\r\n")
+    for key, path in ((b"1000 Volt Racer1=", adz), (b"1000 Volt Racer2=", dms)):
+        at = next(i for i, line in enumerate(lines) if line.startswith(key))
+        lines[at] = key + path.encode()
+    with open(app + "zarvo.sav", "wb") as store:
+        store.write(b"\r\n".join(lines))
+
+    program = Program(folder)
+    program.wait_for_main_window()
+    page = select_row(program, 0)  # "1000 Volt Racer"
+    press_start(program, page)
+    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
+    pid = int(desktop.xdotool("getwindowpid", window).strip())
+    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
+                          and folder.fs_uae_log())
+    for line in (f"floppy_drive_0 = {adz}\n", f"floppy_drive_1 = {dms}\n"):
+        check(line in fs_uae_log, f"fs-uae did not get {line.strip()!r}")
+    expected = [demo_disk_colour(disk1), demo_disk_colour(disk2), GREY, GREY]
+
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    desktop.save(desktop.screenshot(), "fs-uae-packed-images")
+    desktop.end_process(pid)
+    wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
+
 def test_long_path_in_fs_uae(desktop, args):
     """A disk whose path is longer than the 999 bytes FS-UAE opens reaches it
     through the bridge's short link: the demo disk boots in the real FS-UAE and
@@ -842,6 +933,7 @@ SCENARIOS = {
     "long_path_in_fs_uae": (test_long_path_in_fs_uae, True),
     "whdload_in_fs_uae": (test_whdload_in_fs_uae, True),
     "swap_list_in_fs_uae": (test_swap_list_in_fs_uae, True),
+    "packed_images_in_fs_uae": (test_packed_images_in_fs_uae, True),
 }
 
 
