@@ -202,7 +202,8 @@ public:
         return IdentifyWithCacheFile();
     }
 
-    /// The same work as first written: table CRC and a pass over every database line per disk.
+    /// The same work as first written: table CRC and a pass over every database line
+    /// per disk, every image file read whole.
     std::size_t IdentifyLiterally()
     {
         ForgetFoundFiles();
@@ -214,7 +215,7 @@ public:
                   unsaved.WriteValue(section, key, location);
                   ++records;
               };
-        scanner::FindAdfFiles(*form.services.files, m_root + "/*.adf", form.state.box);
+        scanner::FindImageFiles(*form.services.files, m_root + "/", form.state.box);
         scanner::FindZipFiles(*form.services.files, m_root + "/*.zip", form.state.boxzip);
         m_test.gauge4.SetMaxValue(static_cast<int>(Images().size() + Archives().size()));
         for (const std::string& path : Images()) {
@@ -255,9 +256,9 @@ public:
         scanner::ScanCache cache(0);
         parts.emplace_back(
             "loading the cache file", Seconds([&] { cache = scanner::LoadScanCache(files, CachePath()); }));
-        parts.emplace_back("search, both masks", Seconds([&] {
+        parts.emplace_back("search, images and archives", Seconds([&] {
             scanner::CachedListings listings(files, &cache);
-            scanner::FindAdfFiles(listings, m_root + "/*.adf", box);
+            scanner::FindImageFiles(listings, m_root + "/", box);
             scanner::FindZipFiles(listings, m_root + "/*.zip", boxzip);
         }));
         std::vector<uint32_t> crcs;
@@ -341,8 +342,13 @@ int main(int argc, char** argv)
         const std::vector<std::string> images = bench.Images();
         const std::vector<std::string> archives = bench.Archives();
         ReadFloor(images, archives);
-        std::printf("corpus: %zu loose images, %zu archives, %zu database lines; %zu records\n", images.size(),
-            archives.size(), bench.DatabaseLines(), records);
+        std::uint64_t corpus_bytes = 0;
+        for (const std::vector<std::string>* files : { &images, &archives }) {
+            for (const std::string& path : *files)
+                corpus_bytes += std::filesystem::file_size(path);
+        }
+        std::printf("corpus: %zu loose images, %zu archives, %.2f GB, %zu database lines; %zu records\n",
+            images.size(), archives.size(), corpus_bytes / 1e9, bench.DatabaseLines(), records);
 
         std::vector<double> identify, one_thread, read_floor, first_scan, rescan, whole, whole_part, first_whole,
             rescan_whole;
@@ -409,6 +415,8 @@ int main(int argc, char** argv)
                 times.push_back(run[part].second);
             PrintRow(parts.front()[part].first, Best(times));
         }
+        std::printf("  %-46s %8.3f s per GB of files, the read floor %.3f s\n", "identification",
+            Best(identify) / (corpus_bytes / 1e9), Best(read_floor) / (corpus_bytes / 1e9));
         PrintRatio("identification / read floor", Best(identify) / Best(read_floor), "<= 1.2",
             Best(identify) <= 1.2 * Best(read_floor));
         std::printf("  %-46s %8.2fx   (for reference)\n", "identification on one thread / read floor",
