@@ -33,6 +33,7 @@ PAGE_FROM_HIGHLIGHT = (2, 2)
 
 PICTURE = (406, 1, 224, 179)  # left, top, width, height on the page
 START_BUTTON_CENTRE = (445 + 148 // 2, 248 + 25 // 2)
+SCAN_BUTTON = (45, 388)  # "Scan new !" in the main window
 STATUS_REGION = (404, 200, 636, 244)  # around the status label at 406, 208; above the start button
 BLUE, RED = (0x20, 0x60, 0xE0), (0xE0, 0x20, 0x20)
 
@@ -759,6 +760,26 @@ def screen_is(window, desktop, colour):
     return sum(near(colour, 40)(image.pixel(x, y)) for x, y in points) > len(points) // 2
 
 
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace", newline="") as file:
+        return file.read()
+
+
+def scan_through_window(desktop, program, folder):
+    """Clicks "Scan new !", answers the folder dialog with `folder` and closes the
+    warning box that comes before the scan, as a user does."""
+    desktop.click(program.window, *SCAN_BUTTON)
+    dialog = wait_for("the folder dialog", lambda: (program.new_boxes() or [None])[0])
+    desktop.focus(dialog)
+    desktop.xdotool("type", "--delay", "5", folder)
+    desktop.key("Return")
+    wait_for("the folder dialog to close", lambda: dialog not in program.new_boxes())
+    # Qt may show and drop a window of its own meanwhile: the box is the one that takes the focus.
+    box = wait_for("the warning box", lambda: next((box for box in program.new_boxes() if desktop.xdotool(
+        "windowfocus", "--sync", box, check_result=False) is not None), None))
+    close_box(desktop, box, "Return")
+
+
 def close_fs_uae(desktop, folder, pid):
     """Asks FS-UAE to close as a user does, twice: the first request only sends
     WHDLoad's quit key into the game; a second one within a second closes it."""
@@ -770,12 +791,13 @@ def close_fs_uae(desktop, folder, pid):
 
 
 def test_whdload_in_fs_uae(desktop, args):
-    """A WHDLoad game, an LHA archive packed by a real tool, started from its
-    letter page by real clicks: the launcher unpacks it into the game's folder,
-    boots FS-UAE from the boot folder with the user's WHDLoad (the stand-in),
-    which writes its save into the game's folder and paints red; FS-UAE knows the
-    quit key and sends it when asked to close. A second start finds the save
-    (green): the game's folder was kept."""
+    """A WHDLoad game, an LHA archive packed by a real tool, imported from a
+    clrmamepro DAT by zarvo-dat, found by "Scan new !" through the window, listed
+    and started from its letter page by real clicks: the launcher unpacks it into
+    the game's folder, boots FS-UAE from the boot folder with the user's WHDLoad
+    (the stand-in), which writes its save into the game's folder and paints red;
+    FS-UAE knows the quit key and sends it when asked to close. A second start
+    finds the save (green): the game's folder was kept."""
     desktop.adopt_orphans()
     folder = BridgeFolder(desktop, args)
     app = folder.app_dir
@@ -785,24 +807,28 @@ def test_whdload_in_fs_uae(desktop, args):
         slave.write(b"\x00\x00\x03\xf3 not run: the stand-in ignores its slave")
     with open(os.path.join(source, "StandIn.info"), "wb") as icon:
         icon.write(amiga_icon(["SLAVE=StandIn.slave", "PRELOAD", "(NoVBRMove)"]))
-    archive = app + "whdload-archives/StandIn_v1.0.lha"
+    collection = os.path.join(desktop.work_folder, "WHDLoad packs")
+    archive = os.path.join(collection, "0", "StandIn_v1.0.lha")
     os.makedirs(os.path.dirname(archive))
     desktop.run(["sh", "-c", f"cd '{os.path.dirname(source)}' && jlha aq '{archive}' StandIn"])
     with open(archive, "rb") as packed:
-        crc = f"{zlib.crc32(packed.read()):08X}"
+        content = packed.read()
     os.makedirs(app + "whdload-boot/C")
     with open(app + "whdload-boot/C/WHDLoad", "wb") as whdload:
         whdload.write(stand_in_whdload())
     name = "0 Stand-In Turbo"  # first on the first page
-    for file_name, line in (("zarvo.dat", f"{name}={crc}5000099"), ("zarvo.sav", f"{name}={archive}")):
-        with open(app + file_name, "rb") as store:
-            text = store.read()
-        with open(app + file_name, "wb") as store:
-            store.write(text.replace(b"[#]\r\n", b"[#]\r\n" + line.encode() + b"\r\n", 1))
+    dat = os.path.join(desktop.work_folder, "packs.dat")
+    with open(dat, "w") as text:
+        text.write(f'clrmamepro (\n\tname "Packs"\n)\n\ngame (\n\tname "{name}"\n\trom ( name "StandIn_v1.0.lha" '
+                   f'size {len(content)} crc {zlib.crc32(content):08x} )\n)\n')
+    desktop.run([args.dat_tool, "import", "--into", app + "zarvo.dat", dat])
 
     program = Program(folder)
     program.wait_for_main_window()
+    scan_through_window(desktop, program, collection)
+    wait_for("the archive in the collection file", lambda: f"{name}={archive}\r\n" in read_text(app + "zarvo.sav"))
     page = select_row(program, 0)
+    desktop.save(desktop.screenshot(), "whdload-listed")
     save = app + f"whdload/{name}/StandIn/StandIn.save"
     for start, colour in (("first", RED_SCREEN), ("second", GREEN_SCREEN)):
         press_start(program, page)
@@ -944,6 +970,7 @@ def main():
     parser.add_argument("--emulator", required=True)
     parser.add_argument("--demo-tool", required=True)
     parser.add_argument("--bridge", help="the FS-UAE bridge, for the scenarios that play in the real emulator")
+    parser.add_argument("--dat-tool", help="zarvo-dat, for the scenarios that import a DAT")
     parser.add_argument("--artifacts", required=True, help="folder for the screenshots the test takes")
     args = parser.parse_args()
     return run_scenario(args.scenario, SCENARIOS, args, make_work_folder())
