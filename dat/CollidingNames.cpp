@@ -23,15 +23,15 @@ bool InFile(const Game& game, const std::vector<Game>& games)
     return false;
 }
 
-/// Appends to each new game that `collides` says must be told apart, and that the
-/// file does not hold, the suffix `suffix_of` gives it. All are chosen before any
-/// is renamed, so that each choice sees the names as the DATs give them.
+/// Appends to each new game that `collides` says must be told apart the suffix
+/// `suffix_of` gives it. All are chosen before any is renamed, so that each choice
+/// sees the names as the DATs give them.
 void NameApart(std::vector<Game>& games, const std::function<bool(const Game&)>& collides,
     const std::function<std::string(const Game&)>& suffix_of)
 {
     std::vector<std::pair<Game*, std::string>> renamed;
     for (Game& game : games) {
-        if (!game.existing && collides(game) && !InFile(game, games))
+        if (!game.existing && collides(game))
             renamed.emplace_back(&game, suffix_of(game));
     }
     for (auto& [game, suffix] : renamed) {
@@ -66,6 +66,10 @@ void NameApartByArchive(std::vector<Game>& games)
         if (!game.existing && !game.archive_name.empty())
             archives[game.folded].insert(text::LowerAsciiText(ArchiveStem(game.archive_name)));
     }
+    // Which games are renamed depends on the DATs alone, never on the file: a game
+    // of the file under the bare name may be another game of the same CRC (a floppy
+    // image of the same name), and importing the same DATs again must then rename
+    // the same games as the first time.
     NameApart(
         games,
         [&](const Game& game) {
@@ -82,8 +86,9 @@ void NameApartByDiskCount(std::vector<Game>& games)
     std::unordered_map<std::string, std::set<std::size_t>> counts;
     for (const Game& game : games)
         counts[game.folded].insert(game.crcs.size());
+    // A game that an earlier import wrote under the bare name keeps it.
     NameApart(
-        games, [&](const Game& game) { return counts[game.folded].size() >= 2; },
+        games, [&](const Game& game) { return counts[game.folded].size() >= 2 && !InFile(game, games); },
         [](const Game& game) { return DiskCountSuffix(game.crcs.size()); });
 }
 

@@ -22,9 +22,10 @@ void NameApartByDiskCount(std::vector<Game>& games);
 /// has another name, as WHDLoad's packs hold two installs of one game ("Oh No! More
 /// Lemmings (Europe)" as MoreLemmings_v1.0.lha and OhNoMoreLemmings_v1.2_0697.lha):
 /// each gets its archive's name without folder and extension appended ("Oh No!
-/// More Lemmings (Europe) (MoreLemmings_v1.0)"), unless the file already holds
-/// it under its own name or the longer name could not stand in the database.
-/// Other games are never renamed; the existing games come first in `games`.
+/// More Lemmings (Europe) (MoreLemmings_v1.0)"), unless the longer name could not
+/// stand in the database. Which games are renamed depends on the DATs alone, so
+/// that an import of the same DATs again changes nothing. Other games are never
+/// renamed; the existing games come first in `games`.
 void NameApartByArchive(std::vector<Game>& games);
 
 /// What a name takes to be told apart by its disk count: " (1 disk)", " (2 disks)", ….

@@ -368,4 +368,21 @@ TEST(ClrMameProDatTest, ArchivesOfOneNameAreNamedByTheirArchives)
         = dat::ImportDats({ { "packs.dat", text } }, testing_support::StoreLines(result.database), {});
     EXPECT_EQ(again.database, result.database);
     EXPECT_EQ(again.report.already_in_file, 5);
+
+    // A floppy game of the bare name and the same CRC as an archive is written; the
+    // archive, named apart, meets a game of that longer name and both are left out.
+    // Imported again, the same archive is named apart once more: nothing changes.
+    const std::string floppy = "clrmamepro ( name \"Packs\" )\n"
+                               "game ( name \"Twin\" rom ( name \"Twin.adf\" crc 00000001 ) )\n"
+                               "game ( name \"Twin\" rom ( name \"Twin_v1.0.lha\" crc 00000001 ) )\n"
+                               "game ( name \"TWIN\" rom ( name \"TwinDeluxe.lzx\" crc 00000002 ) )\n"
+                               "game ( name \"Twin (Twin_v1.0)\" rom ( name \"Other.lha\" crc 00000003 ) )\n";
+    const dat::ImportResult first = dat::ImportDats({ { "floppy.dat", floppy } }, {}, {});
+    Texts first_lines;
+    for (const std::string& line : GameLines(first.database))
+        first_lines.push_back(line.substr(0, line.size() - 5));
+    EXPECT_EQ(first_lines, (Texts { "Twin=0000000105", "TWIN (TwinDeluxe)=0000000250" }));
+    const dat::ImportResult second
+        = dat::ImportDats({ { "floppy.dat", floppy } }, testing_support::StoreLines(first.database), {});
+    EXPECT_EQ(second.database, first.database);
 }
