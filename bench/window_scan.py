@@ -26,10 +26,7 @@ from types import SimpleNamespace
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_desktop import build_programs, private_desktop  # noqa: E402
-from desktop import Program, ProgramFolder, wait_for  # noqa: E402
-
-# "Scan new !" in the main window, as the window lays it out.
-SCAN_BUTTON = (45, 388)
+from desktop import Program, ProgramFolder  # noqa: E402
 
 
 def written_bytes(pid):
@@ -46,17 +43,7 @@ def scan(desktop, program, tree, name, profile=None):
     app_dir = program.folder.app_dir
     collection = app_dir + "zarvo.sav"
     cache = app_dir + "zarvo.cache"
-    main_window = program.window
-    desktop.click(main_window, *SCAN_BUTTON)
-    dialog = wait_for("the folder dialog", lambda: (program.new_boxes() or [None])[0])
-    desktop.focus(dialog)
-    desktop.xdotool("type", "--delay", "5", tree)
-    desktop.key("Return")
-    wait_for("the folder dialog to close", lambda: dialog not in program.new_boxes())
-    # Qt may show and drop a window of its own meanwhile: the box is the one
-    # that takes the focus.
-    wait_for("the warning box", lambda: any(desktop.xdotool("windowfocus", "--sync", box, check_result=False)
-                                            is not None for box in program.new_boxes()))
+    program.ask_to_scan(tree)
     start_ns = time.time_ns()
     start_written = written_bytes(program.process.pid)
     perf = None

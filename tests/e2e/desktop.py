@@ -340,6 +340,7 @@ class Program:
     """The real program started from a program folder, and what a user sees of it."""
 
     TITLE = "^ZarVO v0"
+    SCAN_BUTTON = (45, 388)  # "Scan new !" in the main window, as the window lays it out
 
     def __init__(self, folder, name="zarvo", env=None):
         self.folder = folder
@@ -369,6 +370,20 @@ class Program:
     def new_boxes(self):
         """Visible windows of the program other than its main window: its message boxes."""
         return [w for w in self.windows() if w != self.window]
+
+    def ask_to_scan(self, folder):
+        """Clicks "Scan new !" and answers the folder dialog with `folder`, as a user
+        does; returns the warning box that comes before the scan, focused, so that
+        Return starts the scan."""
+        self.desktop.click(self.window, *self.SCAN_BUTTON)
+        dialog = wait_for("the folder dialog", lambda: (self.new_boxes() or [None])[0])
+        self.desktop.focus(dialog)
+        self.desktop.xdotool("type", "--delay", "5", folder)
+        self.desktop.key("Return")
+        wait_for("the folder dialog to close", lambda: dialog not in self.new_boxes())
+        # Qt may show and drop a window of its own meanwhile: the box is the one that takes the focus.
+        return wait_for("the warning box", lambda: next((box for box in self.new_boxes() if self.desktop.xdotool(
+            "windowfocus", "--sync", box, check_result=False) is not None), None))
 
     def screenshot(self):
         return self.desktop.screenshot(self.window)

@@ -33,7 +33,6 @@ PAGE_FROM_HIGHLIGHT = (2, 2)
 
 PICTURE = (406, 1, 224, 179)  # left, top, width, height on the page
 START_BUTTON_CENTRE = (445 + 148 // 2, 248 + 25 // 2)
-SCAN_BUTTON = (45, 388)  # "Scan new !" in the main window
 STATUS_REGION = (404, 200, 636, 244)  # around the status label at 406, 208; above the start button
 BLUE, RED = (0x20, 0x60, 0xE0), (0xE0, 0x20, 0x20)
 
@@ -443,6 +442,21 @@ def emulator_windows(desktop):
     return [w for w in desktop.visible_windows("--class", "^PCsuxRox$") if w in by_instance]
 
 
+def wait_for_fs_uae(desktop, what="the emulator window"):
+    """FS-UAE's window once it shows, and its process id, which the desktop ends
+    when the test does."""
+    window = wait_for(what, lambda: emulator_windows(desktop))[0]
+    pid = int(desktop.xdotool("getwindowpid", window).strip())
+    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    return window, pid
+
+
+def floppies_configured(folder):
+    """FS-UAE's log once it holds the floppy configuration."""
+    return wait_for("fs-uae's configuration in its log",
+                    lambda: "configure_floppies" in folder.fs_uae_log() and folder.fs_uae_log())
+
+
 GREY = (0x88, 0x88, 0x88)  # the band of a drive without a demo disk
 
 
@@ -472,6 +486,15 @@ def band_colours(image):
     return [image.pixel(x, top + height * (2 * band + 1) // 8) for band in range(4)]
 
 
+def wait_for_bands(desktop, window, expected):
+    """Waits until the emulator window's four bands show the colours `expected`."""
+    def bands_shown():
+        colours = band_colours(desktop.screenshot(window))
+        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
+
+    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+
+
 def test_play_in_fs_uae(desktop, args):
     """A two-disk demo game whose first disk is zipped, started from its letter
     page by real clicks, runs in the real FS-UAE through the bridge: a window of
@@ -487,17 +510,14 @@ def test_play_in_fs_uae(desktop, args):
     press_start(program, page)
     clicked = time.monotonic()
 
-    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
+    window, pid = wait_for_fs_uae(desktop)
     print(f"emulator window {time.monotonic() - clicked:.1f} s after the click")
-    pid = int(desktop.xdotool("getwindowpid", window).strip())
-    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
     log = folder.log()
     check(f"Started fs-uae, process id {pid}\n" in log, f"the window's process {pid} is not the one the bridge started:\n"
           + log)
     check(f"Kickstart {folder.app_dir}kick13.rom: not a Kickstart ROM image" in log,
           "the bridge's log does not say that the placeholder Kickstart was left out:\n" + log)
-    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
-                          and folder.fs_uae_log())
+    fs_uae_log = floppies_configured(folder)
     disk1 = folder.app_dir + "ziptmp/1000 Volt Racer (Disk 1 of 2).adf"
     disk2 = folder.app_dir + "demo-disks/1000 Volt Racer (Disk 2 of 2).adf"
     for line in (f"floppy_drive_0 = {disk1}\n", f"floppy_drive_1 = {disk2}\n", "floppy_drive_count = 2\n"):
@@ -512,11 +532,7 @@ def test_play_in_fs_uae(desktop, args):
         expected = [demo_disk_colour(zipped), demo_disk_colour(loose.read()), GREY, GREY]
     check(expected[0] != expected[1] and GREY not in expected[:2], f"the two disks' colours do not tell them apart")
 
-    def bands_shown():
-        colours = band_colours(desktop.screenshot(window))
-        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
-
-    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    wait_for_bands(desktop, window, expected)
     print(f"boot picture {time.monotonic() - clicked:.1f} s after the click (warp mode)")
     desktop.save(desktop.screenshot(), "fs-uae-running")
 
@@ -559,12 +575,9 @@ def test_swap_list_in_fs_uae(desktop, args):
     page = select_row(program, 2)  # "6th Sense Saga"
     press_start(program, page)
 
-    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
-    pid = int(desktop.xdotool("getwindowpid", window).strip())
-    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    window, pid = wait_for_fs_uae(desktop)
     disks = [f"{folder.app_dir}ziptmp/6th Sense Saga (Disk {k} of 6).adf" for k in range(1, 7)]
-    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
-                          and folder.fs_uae_log())
+    fs_uae_log = floppies_configured(folder)
     for drive in range(4):
         check(f"floppy_drive_{drive} = {disks[drive]}\n" in fs_uae_log, f"fs-uae did not get disk {drive + 1} in DF{drive}")
     check("floppy_drive_count = 4\n" in fs_uae_log, "fs-uae did not get four drives")
@@ -593,11 +606,7 @@ def test_swap_list_in_fs_uae(desktop, args):
             expected.append(demo_disk_colour(image.read()))
     check(len(set(expected)) == 4 and GREY not in expected, f"the four disks' colours do not tell them apart")
 
-    def bands_shown():
-        colours = band_colours(desktop.screenshot(window))
-        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
-
-    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    wait_for_bands(desktop, window, expected)
     desktop.save(desktop.screenshot(), "fs-uae-six-disks")
     desktop.end_process(pid)
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
@@ -675,20 +684,13 @@ def test_packed_images_in_fs_uae(desktop, args):
     program.wait_for_main_window()
     page = select_row(program, 0)  # "1000 Volt Racer"
     press_start(program, page)
-    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
-    pid = int(desktop.xdotool("getwindowpid", window).strip())
-    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
-    fs_uae_log = wait_for("fs-uae's configuration in its log", lambda: "configure_floppies" in folder.fs_uae_log()
-                          and folder.fs_uae_log())
+    window, pid = wait_for_fs_uae(desktop)
+    fs_uae_log = floppies_configured(folder)
     for line in (f"floppy_drive_0 = {adz}\n", f"floppy_drive_1 = {dms}\n"):
         check(line in fs_uae_log, f"fs-uae did not get {line.strip()!r}")
     expected = [demo_disk_colour(disk1), demo_disk_colour(disk2), GREY, GREY]
 
-    def bands_shown():
-        colours = band_colours(desktop.screenshot(window))
-        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
-
-    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    wait_for_bands(desktop, window, expected)
     desktop.save(desktop.screenshot(), "fs-uae-packed-images")
     desktop.end_process(pid)
     wait_for("the emulator window to close", lambda: not emulator_windows(desktop))
@@ -711,17 +713,11 @@ def test_long_path_in_fs_uae(desktop, args):
 
     bridge = desktop.start([folder.bridge, config], env=folder.env)
     check(bridge.wait(timeout=30) == 0, "the bridge did not start the game:\n" + folder.log())
-    window = wait_for("the emulator window", lambda: emulator_windows(desktop))[0]
-    pid = int(desktop.xdotool("getwindowpid", window).strip())
-    desktop.stoppers.append(lambda: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+    window, pid = wait_for_fs_uae(desktop)
     with open(disk, "rb") as image:
         expected = [demo_disk_colour(image.read()), GREY, GREY, GREY]
 
-    def bands_shown():
-        colours = band_colours(desktop.screenshot(window))
-        return colours and all(near(want, 24)(got) for want, got in zip(expected, colours))
-
-    wait_for(f"the bands {expected}", bands_shown, timeout=60, interval=0.3)
+    wait_for_bands(desktop, window, expected)
     check("No disk in drive 0" not in folder.fs_uae_log(), "fs-uae found no disk in DF0")
     desktop.save(desktop.screenshot(), "fs-uae-long-path")
     desktop.end_process(pid)
@@ -763,21 +759,6 @@ def screen_is(window, desktop, colour):
 def read_text(path):
     with open(path, encoding="utf-8", errors="replace", newline="") as file:
         return file.read()
-
-
-def scan_through_window(desktop, program, folder):
-    """Clicks "Scan new !", answers the folder dialog with `folder` and closes the
-    warning box that comes before the scan, as a user does."""
-    desktop.click(program.window, *SCAN_BUTTON)
-    dialog = wait_for("the folder dialog", lambda: (program.new_boxes() or [None])[0])
-    desktop.focus(dialog)
-    desktop.xdotool("type", "--delay", "5", folder)
-    desktop.key("Return")
-    wait_for("the folder dialog to close", lambda: dialog not in program.new_boxes())
-    # Qt may show and drop a window of its own meanwhile: the box is the one that takes the focus.
-    box = wait_for("the warning box", lambda: next((box for box in program.new_boxes() if desktop.xdotool(
-        "windowfocus", "--sync", box, check_result=False) is not None), None))
-    close_box(desktop, box, "Return")
 
 
 def close_fs_uae(desktop, folder, pid):
@@ -825,7 +806,7 @@ def test_whdload_in_fs_uae(desktop, args):
 
     program = Program(folder)
     program.wait_for_main_window()
-    scan_through_window(desktop, program, collection)
+    close_box(desktop, program.ask_to_scan(collection), "Return")
     wait_for("the archive in the collection file", lambda: f"{name}={archive}\r\n" in read_text(app + "zarvo.sav"))
     page = select_row(program, 0)
     desktop.save(desktop.screenshot(), "whdload-listed")
@@ -833,9 +814,7 @@ def test_whdload_in_fs_uae(desktop, args):
     for start, colour in (("first", RED_SCREEN), ("second", GREEN_SCREEN)):
         press_start(program, page)
         clicked = time.monotonic()
-        window = wait_for(f"the emulator window ({start} start)", lambda: emulator_windows(desktop))[0]
-        pid = int(desktop.xdotool("getwindowpid", window).strip())
-        desktop.stoppers.append(lambda pid=pid: desktop.end_process(pid) if os.path.exists(f"/proc/{pid}") else None)
+        window, pid = wait_for_fs_uae(desktop, f"the emulator window ({start} start)")
         wait_for(f"the stand-in's colour {colour} ({start} start)", lambda: screen_is(window, desktop, colour),
                  timeout=90, interval=0.3)
         print(f"{start} start: the stand-in ran {time.monotonic() - clicked:.1f} s after the click")
