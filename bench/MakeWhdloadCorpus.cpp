@@ -11,6 +11,7 @@
 // four parts the scan benchmark compares the whole tree with, each a folder per
 // first letter as the packs lay them out. The output is deterministic.
 
+#include "bench/BenchCorpus.h"
 #include "dat/DatDisks.h"
 #include "dat/DatFile.h"
 #include "dat/ImportDats.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr const char* WHDLOAD_DAT_FILE = "Commodore - Amiga - WHDLoad (libretro-database 2026-07-03).dat";
-constexpr int TREE_PARTS = 4;
 
 /// The packs' folder for an archive: its first letter, "0" for digits and signs.
 std::string LetterFolder(const std::string& file_name)
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
             const dat::KnownDisk& archive = archives[i];
             if (!archive.size || archive.rom_name.empty())
                 throw std::runtime_error("the DAT gives no file name or size for " + archive.name);
-            const std::filesystem::path folder = corpus / "tree" / ("part" + std::to_string(i % TREE_PARTS))
+            const std::filesystem::path folder = corpus / "tree" / ("part" + std::to_string(i % bench::TREE_PARTS))
                 / LetterFolder(archive.rom_name);
             std::filesystem::create_directories(folder);
             testing_support::WriteFile((folder / archive.rom_name).string(),
