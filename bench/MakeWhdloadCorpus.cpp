@@ -53,8 +53,8 @@ int main(int argc, char** argv)
             const dat::KnownDisk& archive = archives[i];
             if (!archive.size || archive.rom_name.empty())
                 throw std::runtime_error("the DAT gives no file name or size for " + archive.name);
-            const std::filesystem::path folder = corpus / "tree" / ("part" + std::to_string(i % bench::TREE_PARTS))
-                / LetterFolder(archive.rom_name);
+            const std::filesystem::path folder
+                = corpus / "tree" / ("part" + std::to_string(i % bench::TREE_PARTS)) / LetterFolder(archive.rom_name);
             std::filesystem::create_directories(folder);
             testing_support::WriteFile((folder / archive.rom_name).string(),
                 testing_support::DiskWithCrc(archive.crc, static_cast<unsigned>(i), *archive.size));

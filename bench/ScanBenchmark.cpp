@@ -15,15 +15,15 @@
 #include "scanner/CrcIndex.h"
 #include "scanner/FileCrc32.h"
 #include "scanner/FindFiles.h"
-#include "window/FormScanProgress.h"
 #include "scanner/IdentifyDisks.h"
 #include "scanner/MatchDiskCrc.h"
 #include "scanner/ScanCache.h"
-#include "window/ScanDriver.h"
-#include "window/StartupSequence.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestForm.h"
 #include "text/ArchiveEntryName.h"
+#include "window/FormScanProgress.h"
+#include "window/ScanDriver.h"
+#include "window/StartupSequence.h"
 
 #include <algorithm>
 #include <chrono>
@@ -347,8 +347,8 @@ int main(int argc, char** argv)
             for (const std::string& path : *files)
                 corpus_bytes += std::filesystem::file_size(path);
         }
-        std::printf("corpus: %zu loose images, %zu archives, %.2f GB, %zu database lines; %zu records\n",
-            images.size(), archives.size(), corpus_bytes / 1e9, bench.DatabaseLines(), records);
+        std::printf("corpus: %zu loose images, %zu archives, %.2f GB, %zu database lines; %zu records\n", images.size(),
+            archives.size(), corpus_bytes / 1e9, bench.DatabaseLines(), records);
 
         std::vector<double> identify, one_thread, read_floor, first_scan, rescan, whole, whole_part, first_whole,
             rescan_whole;
