@@ -57,11 +57,12 @@ void AddImportReasons(
     std::vector<KnownDisk>& known, const std::vector<DatInput>& dats, const std::vector<std::string>& database_lines)
 {
     // The import itself says which games it leaves out by their names, as the
-    // database would write them; no second copy of its rules can drift from it.
+    // database would write them before it named any apart; no second copy of its
+    // rules can drift from it.
     const ImportReport report = ImportDats(dats, database_lines, {}).report;
     std::unordered_map<std::string, SkipReason> skipped;
     for (const Skipped& game : report.skipped_games)
-        skipped.try_emplace(game.name, game.reason);
+        skipped.try_emplace(game.formed_name.empty() ? game.name : game.formed_name, game.reason);
     for (KnownDisk& disk : known) {
         if (disk.set_name.empty() || !disk.no_set_reason.empty())
             continue;

@@ -9,6 +9,7 @@ namespace dat {
 /// A game of the existing file or of a DAT, as the import weighs it.
 struct Game {
     std::string name; ///< as the database writes it
+    std::string formed_name; ///< for a DAT game: `name` before the import named it apart (CollidingNames)
     std::string folded; ///< the name with ASCII capitals made small (text::LowerAsciiText)
     std::vector<std::uint32_t> crcs; ///< one per disk, 0 where an existing line's CRC is unknown
     std::string config; ///< the configuration number of a DAT game

@@ -79,6 +79,7 @@ void AddDatGames(
                 report.skipped_games.push_back({ game.name, SkipReason::SameCrcTwice });
                 continue;
             }
+            game.formed_name = game.name;
             game.folded = text::LowerAsciiText(game.name);
             game.crcs = set.crcs;
             game.config = set.archive ? ARCHIVE_CONFIG : set.aga ? AGA_CONFIG : dat_config;

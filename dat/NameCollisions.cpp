@@ -88,7 +88,8 @@ void DropRepeatsAndCollisions(std::vector<Game>& games, ImportReport& report)
             const SkipReason reason = taken ? SkipReason::NameTaken
                 : name_met                  ? SkipReason::NameCollision
                                             : SkipReason::DiskKeyCollision;
-            report.skipped_games.push_back({ game.name, reason });
+            report.skipped_games.push_back(
+                { game.name, reason, game.formed_name != game.name ? game.formed_name : std::string() });
         }
     }
 }

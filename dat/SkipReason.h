@@ -27,10 +27,13 @@ inline constexpr int SKIP_REASON_COUNT = static_cast<int>(SkipReason::NameTaken)
 const char* SkipReasonText(SkipReason reason);
 
 /// A disk or game left out, under the name the DAT gives it (without the disk part
-/// for a set).
+/// for a set), or the name the import gave it to tell it apart.
 struct Skipped {
     std::string name;
     SkipReason reason;
+    /// For a game the import named apart (CollidingNames): the name it had before,
+    /// as the database would write it; empty otherwise.
+    std::string formed_name {};
 };
 
 } // namespace dat

@@ -212,12 +212,17 @@ TEST_F(ReportCommandTest, ADiskOfNoGameGivesTheImportsReason)
 {
     files.AddFile("/dats/names.dat",
         testing_support::DatXml({ { "_Underscore (1990)", "0000AAA1" }, { "Zap (1990)", "0000AAA2" },
-            { "ZAP (1990)", "0000AAA3" }, { "Never Imported (1990)", "0000AAA4" } }));
+            { "ZAP (1990)", "0000AAA3" }, { "Never Imported (1990)", "0000AAA4" }, { "Thr (Disk 1 of 2)", "0000AAA5" },
+            { "Thr (Disk 2 of 2)", "0000AAA6" }, { "Thr", "0000AAA7" }, { "Thr (1 disk)", "0000AAA8" } }));
+    // "Thr" of one disk is named "Thr (1 disk)" beside the 2-disk set, and then
+    // meets the game of that name: both are left out under the longer name.
     const std::pair<std::uint32_t, const char*> disks[] = {
         { 0x0000AAA1, "name does not begin with a letter or a digit" },
         { 0x0000AAA2, "name equals another game's name without regard to case" },
         { 0x0000AAA3, "name equals another game's name without regard to case" },
         { 0x0000AAA4, "its game \"Never Imported (1990)\" is not in the game database" },
+        { 0x0000AAA7, "name equals another game's name without regard to case" },
+        { 0x0000AAA8, "name equals another game's name without regard to case" },
     };
     unsigned seed = 0;
     for (const auto& [crc, reason] : disks) {
