@@ -37,7 +37,7 @@ int DiskCount(const std::string& entry)
 
 std::string DiskCountField(int disks)
 {
-    if (disks < 2 || disks > 99)
+    if (disks < 2 || disks > MAX_DISKS)
         return {};
     return { static_cast<char>('0' + disks / 10), static_cast<char>('0' + disks % 10) };
 }

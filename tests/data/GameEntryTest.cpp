@@ -115,6 +115,7 @@ TEST(GameEntryTest, KeysAndArchiveReferences)
     EXPECT_EQ(DiskCountField(2), "02");
     EXPECT_EQ(DiskCountField(20), "20");
     EXPECT_EQ(DiskCountField(1), "");
+    EXPECT_EQ(DiskCountField(21), "");
 
     EXPECT_FALSE(SplitArchiveReference("/games/a.adf").has_value());
     const auto reference = SplitArchiveReference("game.adf*/games/a*b.zip");
