@@ -1,9 +1,9 @@
 #include "dat/ClrMameProDat.h"
 
-#include "dat/GameArchives.h"
-#include "data/CrcText.h"
 #include "text/ControlBytes.h"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace dat {
@@ -27,15 +27,18 @@ struct Block {
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<Block> blocks;
 
-    /// The text of the first `key`; empty when there is none.
-    std::string Text(std::string_view key) const
+    /// The text of the first `key`; nothing when there is none.
+    std::optional<std::string_view> Find(std::string_view key) const
     {
         for (const auto& [text_key, value] : texts) {
             if (text_key == key)
                 return value;
         }
-        return {};
+        return std::nullopt;
     }
+
+    /// The text of the first `key`; empty when there is none.
+    std::string_view Text(std::string_view key) const { return Find(key).value_or(std::string_view()); }
 };
 
 bool IsBlank(char c)
@@ -181,7 +184,7 @@ public:
                     "expected \"(\" after \"" + text::PrintableText(word.text) + "\", found " + Describe(open));
             const Block block = ReadBlock(word.text, word.line, 1);
             if (block.name == "clrmamepro" && !header_read) {
-                dat.name = block.Text("name");
+                dat.name = std::string(block.Text("name"));
                 header_read = true;
             } else if (block.name == "game" || block.name == "machine" || block.name == "resource") {
                 dat.games.push_back(GameOf(block));
@@ -220,25 +223,13 @@ private:
     static DatGame GameOf(const Block& block)
     {
         DatGame game;
-        game.name = block.Text("name");
-        std::string rom_name;
+        game.name = std::string(block.Text("name"));
         for (const Block& rom : block.blocks) {
-            if (rom.name != "rom")
-                continue;
-            DatCrc crc;
-            for (const auto& [key, value] : rom.texts) {
-                if (key == "crc") {
-                    const std::optional<std::uint32_t> parsed = data::ParseCrcTextAnyCase(value);
-                    crc.field = parsed ? CrcField::Valid : CrcField::Malformed;
-                    crc.value = parsed.value_or(0);
-                    break;
-                }
-            }
-            rom_name = rom.Text("name");
-            SetRomFacts(crc, rom_name, rom.Text("size"), rom.Text("md5"), rom.Text("sha1"));
-            game.roms.push_back(crc);
+            if (rom.name == "rom")
+                game.roms.push_back(
+                    RomOf(rom.Find("crc"), rom.Text("name"), rom.Text("size"), rom.Text("md5"), rom.Text("sha1")));
         }
-        game.archive = game.roms.size() == 1 && IsGameArchiveName(rom_name);
+        game.archive = IsGameArchive(game.roms);
         return game;
     }
 

@@ -69,12 +69,25 @@ std::optional<std::uint64_t> Size(std::string_view text)
 
 } // namespace
 
-void SetRomFacts(DatCrc& rom, std::string_view name, std::string_view size, std::string_view md5, std::string_view sha1)
+DatCrc RomOf(std::optional<std::string_view> crc, std::string_view name, std::string_view size, std::string_view md5,
+    std::string_view sha1)
 {
+    DatCrc rom;
+    if (crc) {
+        const std::optional<std::uint32_t> value = data::ParseCrcTextAnyCase(*crc);
+        rom.field = value ? CrcField::Valid : CrcField::Malformed;
+        rom.value = value.value_or(0);
+    }
     rom.rom_name = name;
     rom.size = Size(size);
     rom.md5 = HexDigest(md5, 32);
     rom.sha1 = HexDigest(sha1, 40);
+    return rom;
+}
+
+bool IsGameArchive(const std::vector<DatCrc>& roms)
+{
+    return roms.size() == 1 && IsGameArchiveName(roms.front().rom_name);
 }
 
 DatFile::DatFile(const std::string& file_name, std::string_view bytes)
@@ -136,17 +149,12 @@ std::vector<DatGame> DatFile::Games() const
         DatGame& game = games.emplace_back();
         game.name = node.attribute("name").value();
         for (const pugi::xml_node rom : node.children("rom")) {
-            DatCrc crc;
-            if (const pugi::xml_attribute text = rom.attribute("crc")) {
-                const std::optional<std::uint32_t> value = data::ParseCrcTextAnyCase(text.value());
-                crc.field = value ? CrcField::Valid : CrcField::Malformed;
-                crc.value = value.value_or(0);
-            }
-            SetRomFacts(crc, rom.attribute("name").value(), rom.attribute("size").value(), rom.attribute("md5").value(),
-                rom.attribute("sha1").value());
-            game.roms.push_back(crc);
+            const pugi::xml_attribute crc = rom.attribute("crc");
+            game.roms.push_back(
+                RomOf(crc ? std::optional<std::string_view>(crc.value()) : std::nullopt, rom.attribute("name").value(),
+                    rom.attribute("size").value(), rom.attribute("md5").value(), rom.attribute("sha1").value()));
         }
-        game.archive = game.roms.size() == 1 && IsGameArchiveName(node.child("rom").attribute("name").value());
+        game.archive = IsGameArchive(game.roms);
     }
     return games;
 }

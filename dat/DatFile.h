@@ -34,11 +34,16 @@ struct DatCrc {
     std::string sha1; ///< 40 hexadecimal digits in lower case; empty when missing or malformed
 };
 
-/// Sets what a DAT says of a rom's file from its texts: the name as it stands, the
-/// size when it is a decimal number, MD5 and SHA-1 (in lower case) when they are
-/// 32 and 40 hexadecimal digits; what is unusable is left empty.
-void SetRomFacts(
-    DatCrc& rom, std::string_view name, std::string_view size, std::string_view md5, std::string_view sha1);
+/// A rom of a DAT from its texts: the CRC field (missing when `crc` is nothing,
+/// else valid or malformed as data::ParseCrcTextAnyCase reads it), the name as it
+/// stands, the size when it is a decimal number, MD5 and SHA-1 (in lower case)
+/// when they are 32 and 40 hexadecimal digits; what is unusable is left empty.
+DatCrc RomOf(std::optional<std::string_view> crc, std::string_view name, std::string_view size, std::string_view md5,
+    std::string_view sha1);
+
+/// Whether `roms` are one whole game's archive: a single file whose name
+/// IsGameArchiveName() takes.
+bool IsGameArchive(const std::vector<DatCrc>& roms);
 
 /// One <game> (or <machine>) of a DAT: its name and the CRCs of its <rom>s in order.
 struct DatGame {
