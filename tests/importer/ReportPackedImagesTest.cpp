@@ -53,7 +53,8 @@ TEST(ReportPackedImagesTest, PackedImagesAndArchivesCountAsDisks)
     files.AddFile("/zarvo/zarvo.dat",
         "[A]\r\nA game=" + data::CrcText(CrcOf(disk_a)) + "0500001\r\n[B]\r\nB game=" + data::CrcText(CrcOf(disk_b))
             + "0500002\r\n[C]\r\nC game=" + data::CrcText(CrcOf(disk_c))
-            + "0500003\r\n[D]\r\nD game=" + data::CrcText(CrcOf(archive_d)) + "0500004\r\n");
+            + "0500003\r\n[D]\r\nD game=" + data::CrcText(CrcOf(archive_d))
+            + "0500004\r\n[F]\r\nF game=" + data::CrcText(CrcOf("DMS! of F")) + "0500005\r\n");
     files.AddFile("/disks/a.adz", Gzip(disk_a));
     const std::string b_adz = Gzip(disk_b);
     zip.directories["/disks/b.zip"] = { { { CrcOf(b_adz), "b.adz" } }, {} };
@@ -62,18 +63,33 @@ TEST(ReportPackedImagesTest, PackedImagesAndArchivesCountAsDisks)
     files.AddFile("/disks/c.DMS", "DMS! of C");
     dms.disks["DMS! of C"] = disk_c;
     files.AddFile("/disks/d.lha", archive_d);
+    // A DMS the database or a DAT knows by its own CRC, as DATs of DMS files list them.
+    files.AddFile("/disks/f.dms", "DMS! of F");
+    dms.disks["DMS! of F"] = "disk of F";
+    files.AddFile("/disks/g.dms", "DMS! of G");
+    dms.disks["DMS! of G"] = "disk of G";
+    files.AddFile("/dats/g.dat",
+        "<datafile><game name=\"G (1990)\"><rom name=\"G (1990).dms\" crc=\"" + data::CrcText(CrcOf("DMS! of G"))
+            + "\"/></game></datafile>");
     files.AddFile("/disks/e.adz", "not gzip");
 
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(importer::RunReportCommand({ "report", "--complete", "/disks" }, "/zarvo/", files, zip, out, err, 0, &dms), 0)
+    ASSERT_EQ(importer::RunReportCommand({ "report", "--complete", "--dat", "/dats/g.dat", "/disks" }, "/zarvo/", files,
+                  zip, out, err, 0, &dms),
+        0)
         << err.str();
 
     const std::string report = out.str();
-    EXPECT_NE(report.find("Complete games: 4\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Complete games: 5\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Unknown files: 0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("G (1990) [" + data::CrcText(CrcOf("DMS! of G"))
+                  + "]: its game \"G (1990)\" is not in the game database\n    /disks/g.dms\n"),
+        std::string::npos)
+        << report;
     EXPECT_NE(report.find("Unreadable files: 1\n  /disks/e.adz: Cannot read the packed disk image \"/disks/e.adz\": "
                           "Not a gzip file\n"),
         std::string::npos)
         << report;
-    EXPECT_NE(report.find("1 unreadable file; 4 disks read from 5 files\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("1 unreadable file; 6 disks read from 7 files\n"), std::string::npos) << report;
 }
