@@ -283,3 +283,44 @@ TEST_F(ReportCommandTest, PutsTheSummaryFirstAndCompleteGamesOnlyWhenAsked)
         csv.out.find("\r\ncomplete,Atlas (1990),1,Atlas (1990),0000A001,/disks/atlas.adf,,\r\n"), std::string::npos)
         << csv.out;
 }
+
+// A fixdat describes a missing disk only as a DAT gives it, size included: a disk
+// that only the game database knows, or whose DAT gives no size, is left out.
+TEST_F(ReportCommandTest, AFixdatLeavesOutMissingDisksItCannotDescribe)
+{
+    const std::string sized = testing_support::DatXml(
+        { { "Sized (1990)(Disk 1 of 2)", "0000D001" }, { "Sized (1990)(Disk 2 of 2)", "0000D002" } });
+    std::string unsized = testing_support::DatXml(
+        { { "Unsized (1990)(Disk 1 of 2)", "0000E001" }, { "Unsized (1990)(Disk 2 of 2)", "0000E002" } });
+    for (std::size_t at = unsized.find(" size=\"901120\""); at != std::string::npos;
+         at = unsized.find(" size=\"901120\""))
+        unsized.erase(at, std::string(" size=\"901120\"").size());
+    const std::string database_only = testing_support::DatXml(
+        { { "Only (1990)(Disk 1 of 2)", "0000F001" }, { "Only (1990)(Disk 2 of 2)", "0000F002" } });
+    files.AddFolder("/out");
+    files.AddFile("/dats/sized.dat", sized);
+    files.AddFile("/dats/unsized.dat", unsized);
+    files.AddFile("/zarvo/zarvo.dat",
+        dat::ImportDats({ { "sized.dat", sized }, { "unsized.dat", unsized }, { "only.dat", database_only } }, {}, {})
+            .database);
+    unsigned seed = 0;
+    for (const std::uint32_t crc : { 0x0000D001u, 0x0000E001u, 0x0000F001u }) {
+        ++seed;
+        files.AddFile("/disks/" + std::to_string(seed) + ".adf", testing_support::DiskWithCrc(crc, seed));
+    }
+
+    const Outcome with_dats = Run({ "report", "--dat", "/dats/sized.dat", "--dat", "/dats/unsized.dat", "--missing-dat",
+        "/out/m.dat", "/disks" });
+    ASSERT_EQ(with_dats.status, 0) << with_dats.err;
+    EXPECT_NE(with_dats.out.find("Incomplete games: 3\n"), std::string::npos) << with_dats.out;
+    const std::string fixdat = files.Content("/out/m.dat");
+    EXPECT_NE(fixdat.find("<rom name=\"Sized (1990)(Disk 2 of 2).adf\" size=\"901120\" crc=\"0000d002\"/>"),
+        std::string::npos)
+        << fixdat;
+    EXPECT_EQ(fixdat.find("Unsized"), std::string::npos) << fixdat;
+    EXPECT_EQ(fixdat.find("Only"), std::string::npos) << fixdat;
+
+    const Outcome without_dats = Run({ "report", "--missing-dat", "/out/none.dat", "/disks" });
+    ASSERT_EQ(without_dats.status, 0) << without_dats.err;
+    EXPECT_EQ(files.Content("/out/none.dat").find("<game"), std::string::npos) << files.Content("/out/none.dat");
+}
