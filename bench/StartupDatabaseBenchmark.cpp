@@ -11,6 +11,8 @@
 // (default 3) starts are timed per database and the fastest is shown; ONLY, a
 // row's number from 0, runs that database alone (for a profiler).
 
+#include "data/CrcText.h"
+#include "data/GameDatabaseLimits.h"
 #include "data/GameEntry.h"
 #include "tests/support/TestForm.h"
 #include "window/StartupSequence.h"
@@ -37,23 +39,16 @@ struct Database {
     std::function<void(std::ofstream&)> write;
 };
 
-std::string Crc(unsigned value)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-}
-
 /// A TOSEC-like game name of about 60 bytes.
 std::string GameName(char letter, unsigned number)
 {
     return std::string(1, letter) + "ench Castle Quest " + std::to_string(number) + " (1989)(Thalion)[cr CSL]";
 }
 
-// The launcher reads at most 64 MiB and 500,000 lines of a game database
-// (data/GameDatabaseLimits.h); the rows below the first three lie within both.
-constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
-constexpr unsigned MAX_LINES = 500000;
+// The most the launcher reads of a game database; the rows below the first three
+// lie within both limits.
+constexpr std::uint64_t MAX_BYTES = data::GAME_DATABASE_LIMITS.max_bytes;
+constexpr std::size_t MAX_LINES = data::GAME_DATABASE_LIMITS.max_lines;
 
 const std::vector<Database> DATABASES = {
     { "real size: 20,000 games over the 27 letters",
@@ -62,25 +57,26 @@ const std::vector<Database> DATABASES = {
             for (const char letter : letters) {
                 out << "[" << letter << "]\r\n";
                 for (unsigned i = 0; i < 20000 / letters.size(); ++i)
-                    out << GameName(letter == '#' ? '1' : letter, i) << "=" << Crc(i * 2654435761u) << "0100005\r\n";
+                    out << GameName(letter == '#' ? '1' : letter, i) << "=" << data::CrcText(i * 2654435761u)
+                        << "0100005\r\n";
             }
             out << "[ROMS]\r\nROMS=20000\r\n";
         } },
     { "1,000,000 sections of one line",
         [](std::ofstream& out) {
             for (unsigned i = 0; i < 1000000; ++i)
-                out << "[S" << i << "]\r\nGame" << i << "=" << Crc(i) << "0100005\r\n";
+                out << "[S" << i << "]\r\nGame" << i << "=" << data::CrcText(i) << "0100005\r\n";
         } },
     { "1,000,000 games in one section",
         [](std::ofstream& out) {
             out << "[A]\r\n";
             for (unsigned i = 0; i < 1000000; ++i)
-                out << GameName('A', i) << "=" << Crc(i * 2654435761u) << "0100005\r\n";
+                out << GameName('A', i) << "=" << data::CrcText(i * 2654435761u) << "0100005\r\n";
         } },
     { "just over 64 MiB in one section",
         [](std::ofstream& out) {
             out << "[A]\r\n";
-            const std::string line = GameName('A', 0) + "=" + Crc(1) + "0100005\r\n";
+            const std::string line = GameName('A', 0) + "=" + data::CrcText(1) + "0100005\r\n";
             for (std::size_t written = 5; written <= MAX_BYTES; written += line.size())
                 out << line;
         } },
@@ -88,7 +84,7 @@ const std::vector<Database> DATABASES = {
     { "250,000 sections of one line",
         [](std::ofstream& out) {
             for (unsigned i = 0; i < MAX_LINES / 2; ++i)
-                out << "[S" << i << "]\r\nGame" << i << "=" << Crc(i) << "0100005\r\n";
+                out << "[S" << i << "]\r\nGame" << i << "=" << data::CrcText(i) << "0100005\r\n";
         } },
     { "500,000 sections without a line",
         [](std::ofstream& out) {
@@ -99,7 +95,8 @@ const std::vector<Database> DATABASES = {
         [](std::ofstream& out) {
             out << "[A]\r\n";
             for (unsigned i = 1; i < MAX_LINES; ++i)
-                out << GameName('A', i) << std::string(60, 'x') << "=" << Crc(i * 2654435761u) << "0100005\r\n";
+                out << GameName('A', i) << std::string(60, 'x') << "=" << data::CrcText(i * 2654435761u)
+                    << "0100005\r\n";
         } },
 };
 
