@@ -8,6 +8,7 @@
 #include "scanner/ScanCache.h"
 #include "scanner/UnreadableImages.h"
 #include "text/AsciiText.h"
+#include "window/DatabaseAdvice.h"
 #include "window/FormScanProgress.h"
 #include "window/PrepareLetterList.h"
 #include "window/RequireOpenStores.h"
@@ -113,9 +114,8 @@ void Button1Click(Form& form, const ScanSettings& settings)
     platform::Dialogs& dialogs = *form.services.dialogs;
     if (!HoldsGames(*state.game_db)) {
         dialogs.ShowMessage("The game database \"" + state.game_db->Path()
-            + "\" is missing or holds no game, so a scan could recognise no disk. Build one from the TOSEC DAT files "
-              "of your disks with the program zarvo-dat beside this one (zarvo-dat import DAT-FILE...), then restart "
-              "the program. Scan abortet");
+            + "\" is missing or holds no game, so a scan could recognise no disk. Build one " + HOW_TO_GET_A_DATABASE
+            + " Scan abortet");
         return;
     }
 

@@ -8,6 +8,7 @@
 #include "platform/IoError.h"
 #include "platform/TemporaryFileName.h"
 #include "scanner/ScanCache.h"
+#include "window/DatabaseAdvice.h"
 #include "window/EmulatorCheck.h"
 #include "window/PrepareLetterList.h"
 
@@ -19,11 +20,6 @@ void CreateMissingFolder(platform::FileSystem& files, const std::string& path)
     if (!files.IsFolder(path))
         files.CreateFolder(path);
 }
-
-// How a user gets a game database: the importer installed beside the program.
-constexpr const char* HOW_TO_GET_A_DATABASE
-    = "from the TOSEC DAT files of your disks with the program zarvo-dat beside "
-      "this one (zarvo-dat import DAT-FILE...), then restart the program.";
 
 /// Opens the game database. Without it nothing can be recognised, ticked or
 /// started and the lists would only show raw keys, so a missing file is named
