@@ -15,6 +15,8 @@
 using dat::CrcField;
 using dat::SkipReason;
 using Texts = std::vector<std::string>;
+using testing_support::GameLines;
+using testing_support::GameLinesWithoutPictures;
 
 namespace {
 
@@ -66,17 +68,6 @@ std::string ClrMameProText(const std::vector<testing_support::DatGame>& games, c
         text += " )\n)\n";
     }
     return text;
-}
-
-/// The game lines of a database text.
-Texts GameLines(const std::string& database)
-{
-    Texts lines;
-    for (const std::string& line : testing_support::StoreLines(database)) {
-        if (line.find('=') != std::string::npos && line.rfind("ROMS=", 0) != 0)
-            lines.push_back(line);
-    }
-    return lines;
 }
 
 /// Every skipped game as "name: reason", sorted.
@@ -259,9 +250,7 @@ TEST(ClrMameProDatTest, AnArchiveIsAGameOfItsOwnOnTheWhdloadConfiguration)
         dat::ImportOptions options;
         options.config = "01";
         const dat::ImportResult result = dat::ImportDats({ { "packs.dat", bytes } }, {}, options);
-        Texts lines;
-        for (const std::string& line : GameLines(result.database))
-            lines.push_back(line.substr(0, line.size() - 5));
+        const Texts lines = GameLinesWithoutPictures(result.database);
         EXPECT_EQ(SkippedGames(result.report), Texts {});
         EXPECT_EQ(lines,
             (Texts { "Arc (Disk 1 of 2)=0000000150", "Floppy=0000000501", "Image=000000030102000000040102",
@@ -353,9 +342,7 @@ TEST(ClrMameProDatTest, ArchivesOfOneNameAreNamedByTheirArchives)
                              "game ( name \"Floppy\" rom ( name \"Floppy.adf\" crc 00000008 ) )\n"
                              "game ( name \"Floppy\" rom ( name \"Floppy.lha\" crc 00000009 ) )\n";
     const dat::ImportResult result = dat::ImportDats({ { "packs.dat", text } }, {}, {});
-    Texts lines;
-    for (const std::string& line : GameLines(result.database))
-        lines.push_back(line.substr(0, line.size() - 5));
+    const Texts lines = GameLinesWithoutPictures(result.database);
     EXPECT_EQ(lines,
         (Texts { "Bad=0000000450", "Bad (Bad2)=0000000550", "Solo=0000000350", "Twin (Twin_v1.0)=0000000150",
             "TWIN (TwinDeluxe)=0000000250" }));
@@ -378,9 +365,7 @@ TEST(ClrMameProDatTest, ArchivesOfOneNameAreNamedByTheirArchives)
                                "game ( name \"TWIN\" rom ( name \"TwinDeluxe.lzx\" crc 00000002 ) )\n"
                                "game ( name \"Twin (Twin_v1.0)\" rom ( name \"Other.lha\" crc 00000003 ) )\n";
     const dat::ImportResult first = dat::ImportDats({ { "floppy.dat", floppy } }, {}, {});
-    Texts first_lines;
-    for (const std::string& line : GameLines(first.database))
-        first_lines.push_back(line.substr(0, line.size() - 5));
+    const Texts first_lines = GameLinesWithoutPictures(first.database);
     EXPECT_EQ(first_lines, (Texts { "Twin=0000000105", "TWIN (TwinDeluxe)=0000000250" }));
     const dat::ImportResult second
         = dat::ImportDats({ { "floppy.dat", floppy } }, testing_support::StoreLines(first.database), {});

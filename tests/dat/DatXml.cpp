@@ -49,4 +49,22 @@ std::vector<std::string> StoreLines(const std::string& database)
     return lines;
 }
 
+std::vector<std::string> GameLines(const std::string& database)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : StoreLines(database)) {
+        if (line.find('=') != std::string::npos && !line.starts_with("ROMS="))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> GameLinesWithoutPictures(const std::string& database)
+{
+    std::vector<std::string> lines = GameLines(database);
+    for (std::string& line : lines)
+        line.resize(line.size() - 5);
+    return lines;
+}
+
 } // namespace testing_support

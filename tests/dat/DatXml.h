@@ -17,4 +17,10 @@ std::string DatXml(const std::vector<DatGame>& games, const std::string& dat_nam
 /// The lines of a game database text as IniStore::ListAllLines gives them.
 std::vector<std::string> StoreLines(const std::string& database);
 
+/// The game lines of a database text: every line with a key but the count "ROMS=".
+std::vector<std::string> GameLines(const std::string& database);
+
+/// GameLines() without the picture id that ends each line.
+std::vector<std::string> GameLinesWithoutPictures(const std::string& database);
+
 } // namespace testing_support

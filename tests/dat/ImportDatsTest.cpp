@@ -16,6 +16,7 @@
 using dat::SkipReason;
 using testing_support::DatGame;
 using testing_support::DatXml;
+using testing_support::GameLinesWithoutPictures;
 using testing_support::StoreLines;
 using Texts = std::vector<std::string>;
 
@@ -27,16 +28,6 @@ dat::ImportResult Import(const std::vector<DatGame>& games, const Texts& existin
 }
 
 /// The game lines of a database text, each without its picture id.
-Texts GameLinesWithoutPictures(const std::string& database)
-{
-    Texts lines;
-    for (const std::string& line : StoreLines(database)) {
-        if (line.find('=') != std::string::npos && line.rfind("ROMS=", 0) != 0)
-            lines.push_back(line.substr(0, line.size() - 5));
-    }
-    return lines;
-}
-
 /// Every skipped disk and game as "disk|game name: reason", sorted.
 Texts SkippedTexts(const dat::ImportReport& report)
 {

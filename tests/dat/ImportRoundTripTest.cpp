@@ -3,9 +3,9 @@
 #include "data/CrcText.h"
 #include "platform/qt/QtText.h"
 #include "scanner/Crc32.h"
-#include "window/ScanDriver.h"
 #include "tests/dat/DatXml.h"
 #include "tests/support/TestForm.h"
+#include "window/ScanDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -102,11 +102,7 @@ TEST(TosecImportTest, FormsTheGamesEachCaseOfTosecNamingCallsFor)
 {
     const dat::ImportResult result
         = dat::ImportDats({ { "naming.dat", testing_support::ReadFile(NAMING_DAT) } }, {}, {});
-    std::vector<std::string> games;
-    for (const std::string& line : testing_support::StoreLines(result.database)) {
-        if (line.find('=') != std::string::npos && !line.starts_with("ROMS="))
-            games.push_back(line.substr(0, line.size() - 5)); // without the picture id
-    }
+    const std::vector<std::string> games = testing_support::GameLinesWithoutPictures(result.database);
     const std::vector<std::string> expected = {
         // A game of one disk keeps its name; the title's preferred set, whose disks
         // share no flag, takes its disk count beside it.
