@@ -629,7 +629,8 @@ def crc16_dms(data):
 def stored_dms(disk):
     """A DiskMasher file that stores `disk` uncompressed, track by track (both
     sides of a cylinder, 11,264 bytes), with the headers, CRC-16s and checksums
-    that FS-UAE and xdms check."""
+    that FS-UAE and xdms check: the layout testing_support::StoredDms writes for
+    the C++ tests (tests/support/DmsFixture.cpp), which this one must follow."""
     track_bytes = 11264
     tracks = len(disk) // track_bytes
     header = bytearray(56)
