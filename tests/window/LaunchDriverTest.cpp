@@ -371,95 +371,98 @@ TEST_F(LaunchDriverTest, ARequestDuringAnAttemptIsIgnored)
     EXPECT_FALSE(form().state.launch_running);
 }
 
-TEST(LaunchDriverScanTest, TwoDisksWithOneBareNameInOneArchiveEachReachTheirOwnDrive)
-{
+/// "Scan new !" on a folder of real files, then a start of the game it found, with
+/// the real zip reader: what the emulator gets from what a scan recorded.
+class LaunchDriverScanTest : public ::testing::Test {
+protected:
+    /// Scans `disks` with a game database of one game "Game" whose two disks are
+    /// FIRST_DISK and SECOND_DISK, and selects the game on its page.
+    void ScanForTheGame()
+    {
+        testing_support::WriteFile(app_dir + "zarvo.dat",
+            "[G]\r\nGame=" + data::CrcText(testing_support::CrcOf(FIRST_DISK)) + "0102"
+                + data::CrcText(testing_support::CrcOf(SECOND_DISK)) + "010200042\r\n");
+        testing_support::WriteFile(app_dir + "kick13.rom", "rom");
+        testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
+        test.form.services.zip = &zip;
+        test.OpenStores();
+        test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
+        launcher::BuildConfigTemplate(test.form.state.memo1, test.form.state.memo2);
+        test.dialogs.folder_answers.push_back(disks);
+        window::Button1Click(test.form);
+        test.lists[PAGE_G].Select(0);
+    }
+
+    /// Starts the selected game; the paths of the disks in DF0 and DF1 of the
+    /// configuration it opened.
+    std::vector<std::string> StartTheGame()
+    {
+        std::vector<std::string> floppies;
+        test.shell.on_open_file = [&](const std::string& path) {
+            std::istringstream config(testing_support::ReadFile(path));
+            std::string line;
+            for (int index = 0; std::getline(config, line); ++index) {
+                if (index == 30 || index == 31)
+                    floppies.push_back(line.substr(8, line.size() - 9));
+            }
+        };
+        window::LaunchSelectedGame(test.form, "G", test.lists[PAGE_G], test.statuses[PAGE_G]);
+        return floppies;
+    }
+
+    static std::vector<std::string> Contents(const std::vector<std::string>& paths)
+    {
+        std::vector<std::string> contents;
+        for (const std::string& path : paths)
+            contents.push_back(testing_support::ReadFile(path));
+        return contents;
+    }
+
+    static constexpr const char* FIRST_DISK = "first disk of the game";
+    static constexpr const char* SECOND_DISK = "second disk of the game";
     testing_support::TempFolder folder;
     const std::string app_dir = folder.Path() + "app/";
     const std::string disks = folder.Path() + "disks/";
-    testing_support::WriteFile(disks + "disk1/game.adf", "first disk of the game");
-    testing_support::WriteFile(disks + "disk2/game.adf", "second disk of the game");
-    ASSERT_EQ(std::system(("cd '" + disks + "' && zip -q -r game.zip disk1 disk2 && rm -r disk1 disk2").c_str()), 0);
-    testing_support::WriteFile(app_dir + "zarvo.dat",
-        "[G]\r\nGame=" + data::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
-            + data::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
-    testing_support::WriteFile(app_dir + "kick13.rom", "rom");
-    testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
-    testing_support::TestForm test(app_dir);
+    testing_support::TestForm test { app_dir };
     platform::linux_desktop::LibzipReader zip;
-    test.form.services.zip = &zip;
-    test.OpenStores();
-    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-    launcher::BuildConfigTemplate(test.form.state.memo1, test.form.state.memo2);
-    test.dialogs.folder_answers.push_back(disks);
-    window::Button1Click(test.form);
+};
+
+TEST_F(LaunchDriverScanTest, TwoDisksWithOneBareNameInOneArchiveEachReachTheirOwnDrive)
+{
+    testing_support::WriteFile(disks + "disk1/game.adf", FIRST_DISK);
+    testing_support::WriteFile(disks + "disk2/game.adf", SECOND_DISK);
+    ASSERT_EQ(std::system(("cd '" + disks + "' && zip -q -r game.zip disk1 disk2 && rm -r disk1 disk2").c_str()), 0);
+    ScanForTheGame();
     // The recorded references keep their form: the bare name, "*", the archive.
     ASSERT_EQ(testing_support::ReadFile(app_dir + "zarvo.sav"),
         "[G]\r\nGame1=game.adf*" + disks + "game.zip\r\nGame2=game.adf*" + disks + "game.zip\r\n\r\n");
-    std::vector<std::string> floppy_contents;
-    test.shell.on_open_file = [&](const std::string& path) {
-        std::istringstream config(testing_support::ReadFile(path));
-        std::string line;
-        for (int index = 0; std::getline(config, line); ++index) {
-            if (index == 30 || index == 31)
-                floppy_contents.push_back(testing_support::ReadFile(line.substr(8, line.size() - 9)));
-        }
-    };
-    test.lists[PAGE_G].Select(0);
 
-    window::LaunchSelectedGame(test.form, "G", test.lists[PAGE_G], test.statuses[PAGE_G]);
+    const std::vector<std::string> floppies = StartTheGame();
 
     EXPECT_EQ(test.dialogs.messages.size(), 1u) << "only the scan's warning";
-    EXPECT_EQ(floppy_contents, (std::vector<std::string> { "first disk of the game", "second disk of the game" }));
+    EXPECT_EQ(Contents(floppies), (std::vector<std::string> { FIRST_DISK, SECOND_DISK }));
 }
 
-TEST(LaunchDriverScanTest, PackedDisksReachTheEmulatorAsTheyAreAndZippedOnesExtractedFirst)
+TEST_F(LaunchDriverScanTest, PackedDisksReachTheEmulatorAsTheyAreAndZippedOnesExtractedFirst)
 {
-    testing_support::TempFolder folder;
-    const std::string app_dir = folder.Path() + "app/";
-    const std::string disks = folder.Path() + "disks/";
-    testing_support::WriteFile(disks + "Game (Disk 1).adf", "first disk of the game");
-    testing_support::WriteFile(disks + "Game (Disk 2).adf", "second disk of the game");
+    testing_support::WriteFile(disks + "Game (Disk 1).adf", FIRST_DISK);
+    testing_support::WriteFile(disks + "Game (Disk 2).adf", SECOND_DISK);
     ASSERT_EQ(testing_support::RunProgram({ "gzip", "-S", ".adz", disks + "Game (Disk 1).adf" }), 0);
     ASSERT_EQ(testing_support::RunProgram({ "gzip", "-S", ".adz", disks + "Game (Disk 2).adf" }), 0);
     const std::string zipped_adz = testing_support::ReadFile(disks + "Game (Disk 2).adf.adz");
     testing_support::WriteZip(disks + "game.zip", { { "Game (Disk 2).adz", zipped_adz } });
     ASSERT_EQ(std::remove((disks + "Game (Disk 2).adf.adz").c_str()), 0);
-    testing_support::WriteFile(app_dir + "zarvo.dat",
-        "[G]\r\nGame=" + data::CrcText(testing_support::CrcOf("first disk of the game")) + "0102"
-            + data::CrcText(testing_support::CrcOf("second disk of the game")) + "010200042\r\n");
-    testing_support::WriteFile(app_dir + "kick13.rom", "rom");
-    testing_support::WriteFile(app_dir + "ziptmp/.keep", "");
-    testing_support::TestForm test(app_dir);
-    platform::linux_desktop::LibzipReader zip;
-    test.form.services.zip = &zip;
-    test.OpenStores();
-    test.form.state.game_db->ListAllLines(test.form.state.boxcrc);
-    launcher::BuildConfigTemplate(test.form.state.memo1, test.form.state.memo2);
-    test.dialogs.folder_answers.push_back(disks);
-    window::Button1Click(test.form);
+    ScanForTheGame();
     ASSERT_EQ(testing_support::ReadFile(app_dir + "zarvo.sav"),
         "[G]\r\nGame1=" + disks + "Game (Disk 1).adf.adz\r\nGame2=Game (Disk 2).adz*" + disks + "game.zip\r\n\r\n");
-    std::vector<std::string> floppies;
-    std::vector<std::string> floppy_contents;
-    test.shell.on_open_file = [&](const std::string& path) {
-        std::istringstream config(testing_support::ReadFile(path));
-        std::string line;
-        for (int index = 0; std::getline(config, line); ++index) {
-            if (index == 30 || index == 31) {
-                floppies.push_back(line.substr(8, line.size() - 9));
-                floppy_contents.push_back(testing_support::ReadFile(floppies.back()));
-            }
-        }
-    };
-    test.lists[PAGE_G].Select(0);
 
-    window::LaunchSelectedGame(test.form, "G", test.lists[PAGE_G], test.statuses[PAGE_G]);
+    const std::vector<std::string> floppies = StartTheGame();
 
     EXPECT_EQ(
         floppies, (std::vector<std::string> { disks + "Game (Disk 1).adf.adz", app_dir + "ziptmp/Game (Disk 2).adz" }));
     // The zipped image is extracted as it is, checked against its own CRC-32 in the archive.
-    ASSERT_EQ(floppy_contents.size(), 2u);
-    EXPECT_EQ(floppy_contents[1], zipped_adz);
+    ASSERT_EQ(floppies.size(), 2u);
+    EXPECT_EQ(testing_support::ReadFile(floppies[1]), zipped_adz);
 }
 
 } // namespace
