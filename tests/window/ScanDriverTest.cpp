@@ -57,6 +57,15 @@ protected:
         test.lists[26].Add("Zool");
     }
 
+    /// Gives the in-memory form `memory` this fixture's game database and opens its
+    /// stores, as the start-up does.
+    void OpenWithTheDatabase(testing_support::TestForm& memory)
+    {
+        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
+        memory.OpenStores();
+        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+    }
+
     /// The first scan tree: loose images, a disk in an archive's folder, a game
     /// both loose and zipped, and files that match nothing.
     std::string MakeFirstTree()
@@ -307,9 +316,7 @@ TEST_F(ScanDriverTest, UnreadableImagesAreSkippedAndListedInOneBoxAtTheEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TestForm memory;
-        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
-        memory.OpenStores();
-        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        OpenWithTheDatabase(memory);
         platform::memory::MemoryFileSystem& files = memory.memory_files;
         files.AddFile("/games/1943.adf", "disk 1943");
         files.unopenable.insert("/games/1943.adf");
@@ -369,9 +376,7 @@ TEST_F(ScanDriverTest, AFoundDiskIsSavedWithinTheIntervalWhileOnlyUnknownFilesFo
     for (const Case c : { Case { "on the window's thread", false }, Case { "read ahead", true } }) {
         SCOPED_TRACE(c.name);
         testing_support::TestForm memory;
-        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
-        memory.OpenStores();
-        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        OpenWithTheDatabase(memory);
         memory.memory_files.AddFile("/games/bard.adf", "bard"); // sorted first
         constexpr int UNKNOWN = 40;
         for (int i = 0; i < UNKNOWN; ++i)
@@ -407,9 +412,7 @@ TEST_F(ScanDriverTest, ACollectionFileThatCannotBeSavedEndsTheScanWithTheWindowR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TestForm memory;
-        memory.memory_files.AddFile(memory.form.state.app_dir + "zarvo.dat", ReadFile(app.Path() + "zarvo.dat"));
-        memory.OpenStores();
-        memory.form.state.game_db->ListAllLines(memory.form.state.boxcrc);
+        OpenWithTheDatabase(memory);
         memory.memory_files.AddFile("/games/bard.adf", "bard");
         for (int i = 0; i < 20; ++i)
             memory.memory_files.AddFile("/games/x" + std::to_string(100 + i) + ".adf", "unknown " + std::to_string(i));
