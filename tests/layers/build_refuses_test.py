@@ -21,6 +21,8 @@ BREACHES = [
     ("a global link_libraries()", "scanner/CMakeLists.txt", "\nlink_libraries(zarvo_launcher)\n",
      "link_libraries() gives every target"),
     ("the window includes Qt", "window/Shutdown.cpp", "\n#include <QWidget>\n", "#include <QWidget> in the window layer"),
+    ("an engine includes a lower-case Qt header", "scanner/FindFiles.cpp", "\n#include <qstring.h>\n",
+     "#include <qstring.h> in the engine layer"),
 ]
 
 

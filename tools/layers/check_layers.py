@@ -73,9 +73,12 @@ GLOBAL_LINK = re.compile(r"(?<![\w])link_libraries\s*\(")
 COMMENT = re.compile(r"#[^\n]*")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.MULTILINE)
-# What the plain layers never include: Qt, and the system's file calls (files go
-# through platform::FileSystem).
-PLAIN_FORBIDDEN = re.compile(r"^(Q|qt)|^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|fstream|cstdio|stdio\.h)$")
+# What the plain layers never include: Qt (<QString>, <QtCore/qstring.h>, <qt6/...>
+# and the lower-case headers on their own, <qstring.h>; GCC's <quadmath.h> is the one
+# system header of that shape), and the system's file calls (files go through
+# platform::FileSystem).
+PLAIN_FORBIDDEN = re.compile(r"^(Q|qt)|^q(?!uadmath\.h$)\w+\.h$"
+                             r"|^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|fstream|cstdio|stdio\.h)$")
 
 
 def folder_entry(folder):
