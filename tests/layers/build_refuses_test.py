@@ -23,6 +23,8 @@ BREACHES = [
     ("the window includes Qt", "window/Shutdown.cpp", "\n#include <QWidget>\n", "#include <QWidget> in the window layer"),
     ("an engine includes a lower-case Qt header", "scanner/FindFiles.cpp", "\n#include <qstring.h>\n",
      "#include <qstring.h> in the engine layer"),
+    ("an engine links Qt", "scanner/CMakeLists.txt", "\ntarget_link_libraries(zarvo_scanner PRIVATE Qt6::Core)\n",
+     "names Qt6::Core"),
 ]
 
 

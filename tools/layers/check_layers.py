@@ -11,7 +11,8 @@ Every folder is also a library of the build, zarvo_<folder> (zarvo_platform_linu
 for platform/linux, zarvo_demo_data for tools/demo_data), and a folder's
 CMakeLists.txt may name only the libraries of the folders it may include, however
 it names them (a link, a variable, a dependency), so that the build cannot give a
-folder what the table denies it. `link_libraries`, which gives a library to every
+folder what the table denies it. The folders of the plain layers name no library
+of Qt either. `link_libraries`, which gives a library to every
 target below it, is refused everywhere.
 
 The build runs this check before it compiles anything (tools/layers/CMakeLists.txt),
@@ -69,6 +70,9 @@ BUILD_FOLDER_PREFIX = "build"
 LIBRARY_NAME = re.compile(r"\bzarvo_\w+")
 # The libraries a CMakeLists.txt defines itself.
 DEFINITION = re.compile(r"\badd_(?:library|executable)\(\s*([\w-]+)")
+# A Qt library, however a CMakeLists.txt names it: the imported target (Qt6::Core),
+# the variable of the older packages (Qt5Core_LIBRARIES) or the file (-lQt6Core).
+QT_LIBRARY = re.compile(r"\bQt\d*::\w+|\bQt\d*\w*_LIBRARIES\b|(?:\b|(?<=-l))Qt\d+[A-Z]\w*")
 GLOBAL_LINK = re.compile(r"(?<![\w])link_libraries\s*\(")
 COMMENT = re.compile(r"#[^\n]*")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
@@ -185,6 +189,11 @@ def link_problems(root):
         source = folder_entry(relative.parent.as_posix())
         if source is None or FOLDERS[source][1] is None:
             continue
+        layer = FOLDERS[source][0]
+        if layer in PLAIN_LAYERS:
+            for library in sorted(set(QT_LIBRARY.findall(text))):
+                problems.append(f"{relative}: names {library}, a library of Qt, in the {layer} layer, which uses "
+                                "no Qt")
         allowed = set(FOLDERS[source][1]) | {source}
         own = set(DEFINITION.findall(text))
         for library in sorted(set(LIBRARY_NAME.findall(text)) - own):
