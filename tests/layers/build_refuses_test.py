@@ -25,6 +25,8 @@ BREACHES = [
      "#include <qstring.h> in the engine layer"),
     ("an engine links Qt", "scanner/CMakeLists.txt", "\ntarget_link_libraries(zarvo_scanner PRIVATE Qt6::Core)\n",
      "names Qt6::Core"),
+    ("an engine includes the window by a relative path", "scanner/FindFiles.cpp", '\n#include "../window/Form.h"\n',
+     '#include "../window/Form.h" runs back up'),
 ]
 
 

@@ -147,11 +147,13 @@ def include_problems(root):
                     problems.append(f"{relative}: #include <{included}> in the {layer} layer, which uses no Qt and no "
                                     "direct file calls")
         for included in INCLUDE.findall(text):
-            if (path.parent / included).is_file() and "/" not in included:
-                continue  # beside the including file
-            if not (root / included).is_file():
+            # The compiler looks beside the including file first, then in the include
+            # folders, of which the root is the one that reaches the tree.
+            found = next((candidate.resolve() for candidate in (path.parent / included, root / included)
+                          if candidate.is_file()), None)
+            if found is None or not found.is_relative_to(root):
                 continue  # not a file of this tree
-            target = folder_entry(pathlib.PurePosixPath(included).parent.as_posix())
+            target = folder_entry(found.relative_to(root).parent.as_posix())
             if target is None or target == source or allowed is None:
                 continue
             if target not in allowed:
