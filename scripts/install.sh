@@ -152,25 +152,6 @@ hash_files() {
     done < <(sha256sum -- "$@")
 }
 
-# Hashes the regular files that the manifest lists, to tell which still hold what
-# the install wrote.
-hash_recorded_files() {
-    local path files=()
-    for path in "${!entry[@]}"; do
-        if [[ "${entry[$path]}" == file\ * ]] && [ -f "$path" ] && [ ! -L "$path" ]; then
-            files+=("$path")
-        fi
-    done
-    hash_files "${files[@]}"
-}
-
-# True when `path` is a regular file that still holds what the install wrote there
-# (after hash_recorded_files).
-unchanged() {
-    local kind="${entry[$1]:-}"
-    [[ "$kind" == file\ * ]] && [ -f "$1" ] && [ ! -L "$1" ] && [ "${sha256[$1]:-}" = "${kind#file }" ]
-}
-
 # True when `path` is a regular file that holds what the install wrote there, hashed
 # now: a file saved since the run began counts as changed.
 unchanged_now() {
@@ -472,7 +453,6 @@ install_for_user() {
     take_turn
     lock_program_folder "nothing was installed"
     read_manifest
-    hash_recorded_files
     local updating=0
     [ ! -f "$manifest" ] || updating=1
 
@@ -652,13 +632,12 @@ uninstall_for_user() {
     take_turn
     lock_program_folder "nothing was removed"
     read_manifest
-    hash_recorded_files
     local path removed=()
 
     # The bridge unregisters itself: the one in the program folder, and only while it
     # is the file that the install put there.
     if [ -n "$handler" ]; then
-        if unchanged "$handler"; then
+        if unchanged_now "$handler"; then
             "$handler" --uninstall >/dev/null
         elif [ -e "$handler" ] || [ -L "$handler" ]; then
             echo "The bridge $handler is not the one the install put there, so it was not run and the .uae handler stays registered." >&2
@@ -671,7 +650,7 @@ uninstall_for_user() {
     for path in "${!entry[@]}"; do
         case "${entry[$path]}" in
         file\ *)
-            if unchanged "$path"; then
+            if unchanged_now "$path"; then
                 removed+=("$path")
             elif [ -e "$path" ] && [[ "$path" != "$program_dir"/* ]]; then
                 changed+=("$path")

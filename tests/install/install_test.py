@@ -359,7 +359,8 @@ def test_concurrency(desktop, args):
     """While the launcher holds the program folder, an update and an uninstall refuse
     and change nothing; a collection saved while an update runs is kept; two installs
     at once both succeed; a killed install's staging folder is removed by the next
-    one, and a finished install leaves none."""
+    one, and a finished install leaves none; a database imported while the
+    uninstall runs is kept."""
     root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
     home = Home(root, desktop.env)
     temp = os.path.join(root, "tmp")
@@ -419,6 +420,23 @@ def test_concurrency(desktop, args):
     finally:
         lock.close()
     check(left == others | {"zarvo-install.running123"}, f"after the next install $TMPDIR holds {sorted(left)}")
+
+    # zarvo-dat imports a database (temporary file, then rename) while the uninstall
+    # runs, right after the uninstall's first hashing: the new database stays.
+    imported = b"; imported while the uninstall ran\n"
+    dat = home.path("zarvo.dat")
+    midway = os.path.join(root, "import-midway")
+    real_hash = shutil.which("sha256sum", path=home.env.get("PATH"))
+    write_file(os.path.join(midway, "sha256sum"),
+               f"#!/bin/sh\n{shlex.quote(real_hash)} \"$@\"\nstatus=$?\n"
+               f"if mkdir {shlex.quote(midway)}/imported 2>/dev/null; then\n"
+               f"  printf '%s' {shlex.quote(imported.decode())} >{shlex.quote(dat)}.import && "
+               f"mv -f {shlex.quote(dat)}.import {shlex.quote(dat)}\nfi\nexit $status\n".encode())
+    os.chmod(os.path.join(midway, "sha256sum"), 0o755)
+    output = home.install("--uninstall", env=dict(home.env, PATH=midway + ":" + home.env.get("PATH", "/usr/bin:/bin")))
+    check(os.path.isdir(os.path.join(midway, "imported")), "the uninstall ran no sha256sum, so nothing was imported")
+    check(os.path.isfile(dat) and read_file(dat) == imported,
+          f"the uninstall removed the database imported while it ran:\n{output}")
 
 
 # --- what the install did not make -------------------------------------------------
