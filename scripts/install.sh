@@ -307,8 +307,11 @@ make_stage() {
     remove_stale_stages
     stage="$(mktemp -d -p "$temp_root" zarvo-install.XXXXXXXXXX)"
     trap 'rm -rf "$stage"' EXIT
-    exec {stage_lock}>"$stage/.lock"
+    # The lock file gets its name once it is locked: under that name, a free lock
+    # would tell another install's remove_stale_stages that this folder is stale.
+    exec {stage_lock}>"$stage/.lock.new"
     flock -n "$stage_lock"
+    mv -T -- "$stage/.lock.new" "$stage/.lock"
 }
 
 # --- install ---------------------------------------------------------------------

@@ -359,7 +359,8 @@ def test_concurrency(desktop, args):
     """While the launcher holds the program folder, an update and an uninstall refuse
     and change nothing; a collection saved while an update runs is kept; two installs
     at once both succeed; a killed install's staging folder is removed by the next
-    one, and a finished install leaves none; a database imported while the
+    one, and a finished install leaves none, nor does another install sweep away the
+    staging folder of one that runs; a database imported while the
     uninstall runs is kept."""
     root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
     home = Home(root, desktop.env)
@@ -421,19 +422,41 @@ def test_concurrency(desktop, args):
         lock.close()
     check(left == others | {"zarvo-install.running123"}, f"after the next install $TMPDIR holds {sorted(left)}")
 
+    # Another install sweeps away the staging folders whose lock is free just before
+    # each lock that this install takes: its own staging folder is never among them.
+    shutil.rmtree(running)
+    system_path = home.env.get("PATH", "/usr/bin:/bin")
+    sweep = os.path.join(root, "sweep")
+    swept = os.path.join(root, "swept")
+    real_flock = shutil.which("flock", path=system_path)
+    write_file(os.path.join(sweep, "flock"), f"""#!/bin/sh
+if [ "$1" = -n ] && [ $# = 2 ]; then
+    for lock in {shlex.quote(temp)}/zarvo-install.*/.lock; do
+        if [ -f "$lock" ] && {shlex.quote(real_flock)} -n "$lock" true; then
+            rm -rf -- "${{lock%/.lock}}" && echo "${{lock%/.lock}}" >>{shlex.quote(swept)}
+        fi
+    done
+fi
+exec {shlex.quote(real_flock)} "$@"
+""".encode())
+    os.chmod(os.path.join(sweep, "flock"), 0o755)
+    home.install("--build-dir", args.build_dir, env=dict(home.env, PATH=sweep + ":" + system_path))
+    check(not os.path.exists(swept), f"another install swept away the staging folder of one that ran: "
+          f"{read_file(swept, 'r') if os.path.exists(swept) else ''}")
+
     # zarvo-dat imports a database (temporary file, then rename) while the uninstall
     # runs, right after the uninstall's first hashing: the new database stays.
     imported = b"; imported while the uninstall ran\n"
     dat = home.path("zarvo.dat")
     midway = os.path.join(root, "import-midway")
-    real_hash = shutil.which("sha256sum", path=home.env.get("PATH"))
+    real_hash = shutil.which("sha256sum", path=system_path)
     write_file(os.path.join(midway, "sha256sum"),
                f"#!/bin/sh\n{shlex.quote(real_hash)} \"$@\"\nstatus=$?\n"
                f"if mkdir {shlex.quote(midway)}/imported 2>/dev/null; then\n"
                f"  printf '%s' {shlex.quote(imported.decode())} >{shlex.quote(dat)}.import && "
                f"mv -f {shlex.quote(dat)}.import {shlex.quote(dat)}\nfi\nexit $status\n".encode())
     os.chmod(os.path.join(midway, "sha256sum"), 0o755)
-    output = home.install("--uninstall", env=dict(home.env, PATH=midway + ":" + home.env.get("PATH", "/usr/bin:/bin")))
+    output = home.install("--uninstall", env=dict(home.env, PATH=midway + ":" + system_path))
     check(os.path.isdir(os.path.join(midway, "imported")), "the uninstall ran no sha256sum, so nothing was imported")
     check(os.path.isfile(dat) and read_file(dat) == imported,
           f"the uninstall removed the database imported while it ran:\n{output}")
