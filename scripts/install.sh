@@ -20,7 +20,8 @@
 # turns.
 #
 # Without --build-dir, it installs the missing Debian packages and builds into build/
-# as scripts/run.sh does; with it, it takes the programs of that existing build.
+# as scripts/run.sh does (runs from one checkout take turns at that); with it, it
+# takes the programs of that existing build.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -434,7 +435,15 @@ refuse_foreign_link() {
     fi
 }
 
+# Runs from one checkout take turns at building into its build/, each until it ends,
+# so that no build replaces the programs that another run copies. The lock is on the
+# checkout's folder: runs for different program folders share build/ too.
 build() {
+    exec {build_lock}<"$repo"
+    if ! flock -n "$build_lock"; then
+        echo "Waiting for another run of scripts/install.sh building in $repo/build/ to finish ..." >&2
+        flock "$build_lock"
+    fi
     "$repo/scripts/install-deps.sh"
     cmake -S "$repo" -B "$repo/build"
     cmake --build "$repo/build" -j2 --target zarvo zarvo-dat zarvo-uae-bridge zarvo_make_demo_data

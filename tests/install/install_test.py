@@ -358,10 +358,10 @@ def hold_lock(path):
 def test_concurrency(desktop, args):
     """While the launcher holds the program folder, an update and an uninstall refuse
     and change nothing; a collection saved while an update runs is kept; two installs
-    at once both succeed; a killed install's staging folder is removed by the next
-    one, and a finished install leaves none, nor does another install sweep away the
-    staging folder of one that runs; a database imported while the
-    uninstall runs is kept."""
+    at once both succeed, and build in turn when they build; a killed install's
+    staging folder is removed by the next one, and a finished install leaves none,
+    nor does another install sweep away the staging folder of one that runs; a
+    database imported while the uninstall runs is kept."""
     root = tempfile.mkdtemp(prefix="home-", dir=desktop.work_folder)
     home = Home(root, desktop.env)
     temp = os.path.join(root, "tmp")
@@ -403,6 +403,27 @@ def test_concurrency(desktop, args):
         check(run.returncode == 0, f"one of two installs at once ended with {run.returncode}:\n{output}")
     second.install("--uninstall")
     same_except_registry(before, snapshot(second.root), "after two installs at once and the uninstall")
+
+    # Two installs from one checkout without --build-dir build into its build/ in
+    # turn. (The build here only notes whether another one runs at the same time, and
+    # then fails, which ends the install.)
+    tools = os.path.join(root, "building")
+    overlap = os.path.join(root, "builds-overlapped")
+    write_file(os.path.join(tools, "cmake"), f"""#!/bin/sh
+mkdir {shlex.quote(tools)}/running 2>/dev/null || touch {shlex.quote(overlap)}
+sleep 1
+rmdir {shlex.quote(tools)}/running 2>/dev/null
+[ "$1" != --build ]
+""".encode())
+    write_file(os.path.join(tools, "dpkg-query"), b"#!/bin/sh\nprintf 'install ok installed'\n")
+    for tool in ("cmake", "dpkg-query"):
+        os.chmod(os.path.join(tools, tool), 0o755)
+    env = dict(second.env, PATH=tools + ":" + second.env.get("PATH", "/usr/bin:/bin"))
+    runs = [subprocess.Popen([INSTALL], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True) for _ in range(2)]
+    outputs = [run.communicate(timeout=240)[0] for run in runs]
+    check(not os.path.exists(overlap), "two installs from one checkout built into its build/ at the same time:\n"
+          + "\n".join(outputs))
 
     # A killed install leaves its staging folder; the next one removes it, but not the
     # folder of an install that still runs, nor anything else in the temporary folder.
