@@ -10,11 +10,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string_view>
 
 namespace launcher {
 namespace {
 
+/// The longest game folder name, its hash suffix included: far below the 255
+/// bytes of a file name, which the hidden ".<folder>.unpacking" beside it needs too.
 constexpr std::size_t MAX_FOLDER_NAME = 100;
+static_assert(MAX_FOLDER_NAME + std::string_view(".").size() + std::string_view(".unpacking").size() <= 255);
+/// " ~" and the eight hexadecimal digits of NameHash.
+constexpr std::size_t HASH_SUFFIX_SIZE = 10;
 /// How deep below the game folder a slave is looked for: archives hold the
 /// game's own folder, sometimes inside one more.
 constexpr int SLAVE_SEARCH_DEPTH = 3;
@@ -141,6 +148,27 @@ std::pair<std::string, std::vector<std::string>> ChooseSlave(
     return { slaves.front(), named_like_slave.value_or(std::vector<std::string> { "PRELOAD" }) };
 }
 
+/// The 32-bit FNV-1a hash of `text`. Written out rather than std::hash, whose
+/// values may change with the library version, and a changed value would lose
+/// the saves in a game's folder; the launcher does not link the scanner's CRC-32.
+std::uint32_t NameHash(const std::string& text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : text) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+/// `name` without leading and trailing blanks and ".".
+std::string TrimBlanksAndDots(const std::string& name)
+{
+    const std::size_t first = name.find_first_not_of(" .");
+    const std::size_t last = name.find_last_not_of(" .");
+    return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
 std::string TwoHexDigits(int value)
 {
     static constexpr char DIGITS[] = "0123456789abcdef";
@@ -173,11 +201,20 @@ std::string WhdloadFolderName(const std::string& game_name)
             || (value >= '0' && value <= '9') || ALLOWED.find(byte) != std::string::npos;
         name += plain ? byte : '_';
     }
-    name.resize(std::min(name.size(), MAX_FOLDER_NAME));
-    const std::size_t first = name.find_first_not_of(" .");
-    const std::size_t last = name.find_last_not_of(" .");
-    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-    return name.empty() ? "game" : name;
+    name = TrimBlanksAndDots(name);
+    if (!name.empty() && name == game_name && name.size() <= MAX_FOLDER_NAME)
+        return name;
+    // Cutting or replacing can make two games' names one folder name, and the
+    // second game would run the first one's files and write into its saves.
+    // The hash of the whole name keeps them apart; a name that needs no change
+    // never gets one, nor does it hold a "~", so it never meets a hashed one.
+    name.resize(std::min(name.size(), MAX_FOLDER_NAME - HASH_SUFFIX_SIZE));
+    name = TrimBlanksAndDots(name);
+    const std::uint32_t hash = NameHash(game_name);
+    std::string suffix = " ~";
+    for (int shift = 24; shift >= 0; shift -= 8)
+        suffix += TwoHexDigits(static_cast<int>((hash >> shift) & 0xFF));
+    return (name.empty() ? "game" : name) + suffix;
 }
 
 std::string WhdloadCommandLine(const std::string& slave, const std::vector<std::string>& tool_types, int& quit_key)

@@ -35,7 +35,9 @@ bool IsWhdloadDisk(const std::string& location);
 /// The game's folder name inside WHDLOAD_GAMES_FOLDER: the game's name with each
 /// byte that is not a letter, digit, blank or one of "-_.,()&'+!" turned into
 /// "_", no leading or trailing blank or ".", at most 100 bytes; "game" when
-/// nothing is left.
+/// nothing is left. A name that had to be changed so (replaced, trimmed or
+/// cut) is cut to 90 bytes and ends in " ~" and eight hexadecimal digits of a
+/// hash of the whole game name, so that no two games share a folder.
 std::string WhdloadFolderName(const std::string& game_name);
 
 /// The command line that starts the game's slave: "C:WHDLoad Slave=<slave>"

@@ -224,19 +224,41 @@ TEST(WhdloadCommandLineTest, ToolTypesBecomeOptionsTheShellReadsAsWritten)
     }
 }
 
-TEST(WhdloadFolderNameTest, GameNamesBecomeSafeFolderNames)
+TEST(WhdloadFolderNameTest, GameNamesBecomeSafeFolderNamesThatTwoGamesNeverShare)
 {
+    // A name that had to be changed ends in the FNV-1a hash of the whole name,
+    // so the values are fixed: a changed hash would lose the players' saves.
     const std::pair<std::string, std::string> cases[] = {
         { "Turbo (Europe)", "Turbo (Europe)" },
-        { "A/B\\C:D*E\"F", "A_B_C_D_E_F" },
-        { "..", "game" },
-        { ".hidden. ", "hidden" },
-        { "", "game" },
-        { "\xC4rger", "_rger" },
-        { std::string(150, 'x'), std::string(100, 'x') },
+        { "A/B\\C:D*E\"F", "A_B_C_D_E_F ~f076130b" },
+        { "..", "game ~a3d4a70d" },
+        { ".hidden. ", "hidden ~ab036ac3" },
+        { "", "game ~811c9dc5" },
+        { "\xC4rger", "_rger ~1f7e8b4b" },
+        { std::string(100, 'x'), std::string(100, 'x') },
+        { std::string(150, 'x'), std::string(90, 'x') + " ~4e5566bd" },
     };
     for (const auto& [name, folder] : cases)
         EXPECT_EQ(launcher::WhdloadFolderName(name), folder) << name;
+
+    // Games of the WHDLoad database whose names differ only past the length
+    // a folder name is cut to.
+    const std::pair<std::string, std::string> pairs[] = {
+        { "Advanced Dungeons & Dragons - Death Knights of Krynn - A DragonLance Fantasy Role-Playing Epic, "
+          "Vol.II (Europe)",
+            "Advanced Dungeons & Dragons - Death Knights of Krynn - A DragonLance Fantasy Role-Playing Epic, "
+            "Vol.II (Germany)" },
+        { "Advanced Dungeons & Dragons - Pools of Darkness - A Forgotten Realms Fantasy Role-Playing Epic, "
+          "Vol.IV (Europe)",
+            "Advanced Dungeons & Dragons - Pools of Darkness - A Forgotten Realms Fantasy Role-Playing Epic, "
+            "Vol.IV (Germany)" },
+        { "A/B", "A:B" },
+    };
+    for (const auto& [first, second] : pairs) {
+        EXPECT_NE(launcher::WhdloadFolderName(first), launcher::WhdloadFolderName(second)) << first;
+        // Room for the hidden ".<folder>.unpacking" beside it within a 255-byte name.
+        EXPECT_LE(launcher::WhdloadFolderName(first).size(), 100u);
+    }
 }
 
 TEST(IconToolTypesTest, ReadsTheDefaultToolAndToolTypesPastTheImagesAndRefusesCutIcons)
