@@ -38,6 +38,13 @@ void CreateFolders(platform::FileSystem& files, std::string path, const std::vec
     }
 }
 
+/// A limit as a message gives it: in whole MiB when it is, else in bytes.
+std::string SizeText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t MIB = 1024 * 1024;
+    return bytes % MIB == 0 && bytes != 0 ? std::to_string(bytes / MIB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 void UnpackInto(platform::FileSystem& files, platform::LhaReader& lha, const std::string& archive_path,
     const std::string& folder, const UnpackLimits& limits)
 {
@@ -59,13 +66,11 @@ void UnpackInto(platform::FileSystem& files, platform::LhaReader& lha, const std
             CreateFolders(files, folder, *parts);
             continue;
         }
-        if (entry->size > MAX_UNPACKED_FILE_SIZE)
-            throw UnpackError(
-                "the entry " + shown + " holds more than " + std::to_string(MAX_UNPACKED_FILE_SIZE >> 20) + " MiB");
+        if (entry->size > limits.file_size)
+            throw UnpackError("the entry " + shown + " holds more than " + SizeText(limits.file_size));
         total += entry->size;
-        if (total > MAX_UNPACKED_TOTAL_SIZE)
-            throw UnpackError(
-                "its files hold more than " + std::to_string(MAX_UNPACKED_TOTAL_SIZE >> 20) + " MiB together");
+        if (total > limits.total_size)
+            throw UnpackError("its files hold more than " + SizeText(limits.total_size) + " together");
         CreateFolders(files, folder, std::vector<std::string>(parts->begin(), parts->end() - 1));
         std::string content;
         content.reserve(static_cast<std::size_t>(entry->size));

@@ -139,6 +139,40 @@ TEST_F(WhdloadStartTest, HostileOrDamagedArchivesAreRefusedNamingTheArchiveAndLe
     EXPECT_EQ(dialogs.messages, Strings { "Cannot unpack the archive \"/games/other.lha\": no LHA archive" });
 }
 
+TEST(UnpackGameArchiveTest, TheLimitsGivenAreTheOnesApplied)
+{
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        const char* reason;
+    };
+    const launcher::UnpackLimits limits { 10, 25, 3 };
+    const Case cases[] = {
+        { "file size", { File("Game/big", std::string(11, 'b')) }, "the entry \"Game/big\" holds more than 10 bytes" },
+        { "total size",
+            { File("Game/a", std::string(10, 'a')), File("Game/b", std::string(10, 'b')),
+                File("Game/c", std::string(10, 'c')) },
+            "its files hold more than 25 bytes together" },
+        { "entries", { File("Game/a", "a"), File("Game/b", "b"), File("Game/c", "c"), File("Game/d", "d") },
+            "it holds more than 3 entries" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::memory::MemoryFileSystem files;
+        platform::memory::MemoryLhaReader lha;
+        files.AddFile("/games/Game.lha", "archive");
+        files.CreateFolder("/whdload");
+        lha.archives["archive"] = c.entries;
+        try {
+            launcher::UnpackGameArchive(files, lha, "/games/Game.lha", "/whdload/Game", limits);
+            ADD_FAILURE() << "unpacked";
+        } catch (const launcher::UnpackError& error) {
+            EXPECT_EQ(error.what(), "Cannot unpack the archive \"/games/Game.lha\": " + std::string(c.reason));
+        }
+        EXPECT_FALSE(files.Stat("/whdload/Game"));
+    }
+}
+
 TEST_F(WhdloadStartTest, ATemporaryFolderOfAnInterruptedStartIsReplacedAndAnLzxArchiveIsLeftToTheUser)
 {
     files.AddFile(APP + "whdload/.Turbo (Europe).unpacking/Turbo/half", "interrupted");
