@@ -50,15 +50,29 @@ std::string MakeIcon(const std::string& default_tool, const std::vector<std::str
     return icon;
 }
 
-std::string MakeSlave(std::uint16_t version, const std::string& kick_name)
+std::string MakeSlave(std::uint16_t version, const std::vector<std::string>& kick_names)
 {
+    constexpr std::size_t HEADER_SIZE = 50;
     std::string code = std::string("\x70\xFF\x4E\x75", 4) + "WHDLOADS";
     Word(code, version);
-    code += std::string(50 - code.size(), '\0');
-    if (!kick_name.empty()) {
-        code[42] = 0;
-        code[43] = 50; // ws_kickname: the name follows the header
-        code += kick_name + '\0';
+    code += std::string(HEADER_SIZE - code.size(), '\0');
+    if (kick_names.size() == 1) {
+        code[43] = HEADER_SIZE; // ws_kickname: the name follows the header
+        code += kick_names.front() + '\0';
+    } else if (kick_names.size() > 1) {
+        // ws_kickcrc $FFFF: ws_kickname points at a table of a CRC word and a name
+        // offset for each image, ended by a zero CRC; the names follow it.
+        code[43] = HEADER_SIZE;
+        code[48] = code[49] = '\xFF';
+        std::size_t name_at = HEADER_SIZE + kick_names.size() * 4 + 2;
+        std::string names;
+        for (std::size_t i = 0; i < kick_names.size(); ++i) {
+            Word(code, static_cast<std::uint16_t>(0x1000 + i));
+            Word(code, static_cast<std::uint16_t>(name_at + names.size()));
+            names += kick_names[i] + '\0';
+        }
+        Word(code, 0);
+        code += names;
     }
     while (code.size() % 4 != 0)
         code += '\0';

@@ -11,7 +11,8 @@ namespace testing_support {
 std::string MakeIcon(const std::string& default_tool, const std::vector<std::string>& tool_types);
 
 /// A WHDLoad slave as a one-hunk executable: the slave header of `version`,
-/// naming `kick_name` as its Kickstart (none when empty; from version 16).
-std::string MakeSlave(std::uint16_t version, const std::string& kick_name);
+/// naming its Kickstart (from version 16): none when `kick_names` is empty, the
+/// one image, or a table of the images of which any one will do.
+std::string MakeSlave(std::uint16_t version, const std::vector<std::string>& kick_names);
 
 } // namespace testing_support

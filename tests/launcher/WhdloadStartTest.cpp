@@ -59,7 +59,7 @@ protected:
         return testing_support::MakeIcon(tool, tool_types);
     }
 
-    std::string slave = testing_support::MakeSlave(17, "");
+    std::string slave = testing_support::MakeSlave(17, {});
     platform::memory::MemoryFileSystem files;
     platform::memory::MemoryLhaReader lha;
     platform::memory::MemoryDialogs dialogs;
@@ -203,7 +203,7 @@ TEST_F(WhdloadStartTest, TheUsersWhdloadAndTheKickstartTheSlaveNamesAreRequiredW
 
     dialogs.messages.clear();
     files.AddFile(APP + "whdload-boot/C/whdload", "any case will do, as on the Amiga");
-    lha.archives["turbo archive"][2] = File("Turbo/Turbo.slave", testing_support::MakeSlave(17, "kick40068.A1200"));
+    lha.archives["turbo archive"][2] = File("Turbo/Turbo.slave", testing_support::MakeSlave(17, { "kick40068.A1200" }));
     EXPECT_FALSE(Prepare());
     EXPECT_EQ(dialogs.messages,
         Strings {
@@ -216,13 +216,34 @@ TEST_F(WhdloadStartTest, TheUsersWhdloadAndTheKickstartTheSlaveNamesAreRequiredW
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(WhdloadStartTest, ASlaveThatAcceptsSeveralKickstartsStartsWithAnyOneOfThem)
+{
+    lha.archives["turbo archive"][2]
+        = File("Turbo/Turbo.slave", testing_support::MakeSlave(17, { "kick40068.A1200", "kick40063.A600" }));
+    EXPECT_FALSE(Prepare());
+    EXPECT_EQ(dialogs.messages,
+        Strings { "The WHDLoad game \"Turbo (Europe)\" needs one of the Kickstart images \"kick40068.A1200\" "
+                  "\"kick40063.A600\", which the launcher does not ship: put your copy at "
+                  "\"/zarvo/whdload-boot/Devs/Kickstarts/\"." });
+
+    dialogs.messages.clear();
+    files.AddFile(APP + "whdload-boot/Devs/Kickstarts/kick40063.A600", "the user's image");
+    EXPECT_TRUE(Prepare());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST(WhdloadSlaveTest, KickstartNamesComeFromSlavesOfVersion16On)
 {
     using testing_support::MakeSlave;
-    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(16, "kick34005.A500")).names, Strings { "kick34005.A500" });
-    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(15, "kick34005.A500")).names, Strings {});
-    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(17, "")).names, Strings {});
-    const std::string slave = MakeSlave(16, "kick34005.A500");
+    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(16, { "kick34005.A500" })).names, Strings { "kick34005.A500" });
+    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(15, { "kick34005.A500" })).names, Strings {});
+    EXPECT_EQ(launcher::ReadSlaveKickstarts(MakeSlave(17, {})).names, Strings {});
+    const launcher::SlaveKickstarts any_of
+        = launcher::ReadSlaveKickstarts(MakeSlave(16, { "kick40068.A1200", "kick40063.A600" }));
+    EXPECT_TRUE(any_of.any_of);
+    EXPECT_EQ(any_of.names, (Strings { "kick40068.A1200", "kick40063.A600" }));
+    EXPECT_FALSE(launcher::ReadSlaveKickstarts(MakeSlave(16, { "kick34005.A500" })).any_of);
+    const std::string slave = MakeSlave(16, { "kick34005.A500" });
     // Cut anywhere inside the code hunk (the hunk end after it is not needed).
     for (std::size_t size = 0; size < slave.size() - 4; ++size)
         EXPECT_TRUE(launcher::ReadSlaveKickstarts(slave.substr(0, size)).names.empty()) << size;
