@@ -1,5 +1,7 @@
 #include "bridge/FsUaeArguments.h"
 
+#include "data/EmulatorContract.h"
+#include "data/GameEntry.h"
 #include "text/ControlBytes.h"
 
 #include <array>
@@ -145,9 +147,9 @@ Arguments Floppy(int drive, const std::string& value, Context& context)
 // The swap list's disks go under the rules of the drives. fs-uae ends its list at
 // the first number without an image, so the images it gets are numbered in order
 // without a gap, whatever positions the configuration gives them.
-template <int POSITION> Arguments SwapImage(const std::string& value, Context& context)
+Arguments SwapImage(const std::string& key, const std::string& value, Context& context)
 {
-    const std::string described = "The disk " + value + " of the swap list (diskimage" + std::to_string(POSITION) + ")";
+    const std::string described = "The disk " + value + " of the swap list (" + key + ")";
     CheckDisk(value, described, context);
     const std::string number = std::to_string(context.swap_images++);
     return Option("floppy_image_" + number, OpenablePath(value, described, "image" + number, context));
@@ -200,9 +202,11 @@ Arguments HardDrive(std::size_t index, const std::string& value, Context& contex
     return arguments;
 }
 
-// The mapping table. Every key that reaches fs-uae is here, mapped on purpose:
-// fs-uae silently drops what it does not understand.
-const OptionRule RULES[] = {
+// The mapping tables. Every key that reaches fs-uae is in them, or is the swap
+// list or a hard drive, mapped on purpose: fs-uae silently drops what it does
+// not understand. The machine and its drives come before the swap list, the
+// other settings after it.
+const OptionRule MACHINE_RULES[] = {
     { "chipset",
         [](const std::string& value, Context&) {
             static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> CHIPSETS { {
@@ -241,27 +245,9 @@ const OptionRule RULES[] = {
     { "floppy1", [](const std::string& value, Context& context) { return Floppy(1, value, context); } },
     { "floppy2", [](const std::string& value, Context& context) { return Floppy(2, value, context); } },
     { "floppy3", [](const std::string& value, Context& context) { return Floppy(3, value, context); } },
-    // The swap list: every disk of a game of more than four, for the emulator's menu.
-    { "diskimage0", SwapImage<0> },
-    { "diskimage1", SwapImage<1> },
-    { "diskimage2", SwapImage<2> },
-    { "diskimage3", SwapImage<3> },
-    { "diskimage4", SwapImage<4> },
-    { "diskimage5", SwapImage<5> },
-    { "diskimage6", SwapImage<6> },
-    { "diskimage7", SwapImage<7> },
-    { "diskimage8", SwapImage<8> },
-    { "diskimage9", SwapImage<9> },
-    { "diskimage10", SwapImage<10> },
-    { "diskimage11", SwapImage<11> },
-    { "diskimage12", SwapImage<12> },
-    { "diskimage13", SwapImage<13> },
-    { "diskimage14", SwapImage<14> },
-    { "diskimage15", SwapImage<15> },
-    { "diskimage16", SwapImage<16> },
-    { "diskimage17", SwapImage<17> },
-    { "diskimage18", SwapImage<18> },
-    { "diskimage19", SwapImage<19> },
+};
+
+const OptionRule SETTING_RULES[] = {
     { "nr_floppies",
         [](const std::string& value, Context&) {
             const unsigned long count = WholeNumber("nr_floppies", value, 4);
@@ -293,10 +279,10 @@ const OptionRule RULES[] = {
         [](const std::string& value, Context&) { return Option("ntsc_mode", YesNo("gfx_ntsc", value) ? "1" : "0"); } },
     // Not the old emulator's own: the key that WHDLoad ends a game with, which
     // fs-uae sends when it is asked to close, so that the game writes its saves.
-    { "whdload_quit_key",
+    { data::WHDLOAD_QUIT_KEY,
         [](const std::string& value, Context&) {
             if (value.size() != 2 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-                Refuse("whdload_quit_key", value, "is not a raw key code of two hexadecimal digits");
+                Refuse(data::WHDLOAD_QUIT_KEY, value, "is not a raw key code of two hexadecimal digits");
             return Option("whdload_quit_key", value);
         } },
     { "collision_level",
@@ -310,6 +296,23 @@ const OptionRule RULES[] = {
             return Option("uae_collision_level", OneOf("collision_level", value, LEVELS));
         } },
 };
+
+/// Adds the fs-uae options of `key`'s non-empty value to the translation, and
+/// `key` to the keys that are `mapped`.
+template <typename Translate>
+void TranslateSetting(const std::string& key, Translate translate, Context& context, std::set<std::string>& mapped)
+{
+    mapped.insert(key);
+    const auto value = context.config.Value(key);
+    if (!value || value->empty())
+        return;
+    // A NUL would cut the argument short of what the log shows, and other
+    // control bytes have no place in a path or a setting.
+    if (text::HoldsControlByte(*value))
+        Refuse(key, *value, "holds a control character");
+    for (std::string& argument : translate(*value, context))
+        context.translation.arguments.push_back(std::move(argument));
+}
 
 } // namespace
 
@@ -325,18 +328,17 @@ Translation TranslateConfig(const UaeConfig& config, const HostFiles& host)
     Translation translation;
     Context context { config, host, translation };
     std::set<std::string> mapped { "filesystem2" };
-    for (const OptionRule& rule : RULES) {
-        mapped.insert(rule.key);
-        const auto value = config.Value(rule.key);
-        if (!value || value->empty())
-            continue;
-        // A NUL would cut the argument short of what the log shows, and other
-        // control bytes have no place in a path or a setting.
-        if (text::HoldsControlByte(*value))
-            Refuse(rule.key, *value, "holds a control character");
-        for (std::string& argument : rule.translate(*value, context))
-            translation.arguments.push_back(std::move(argument));
+    for (const OptionRule& rule : MACHINE_RULES)
+        TranslateSetting(rule.key, rule.translate, context, mapped);
+    // The swap list: every disk of a game of more than four, for the emulator's menu.
+    for (int position = 0; position < data::MAX_DISKS; ++position) {
+        const std::string key = data::SwapListKey(position);
+        TranslateSetting(
+            key, [&key](const std::string& value, Context& context) { return SwapImage(key, value, context); }, context,
+            mapped);
     }
+    for (const OptionRule& rule : SETTING_RULES)
+        TranslateSetting(rule.key, rule.translate, context, mapped);
 
     for (std::size_t index = 0; index < hard_drives.size(); ++index)
         for (std::string& argument : HardDrive(index, hard_drives[index], context))

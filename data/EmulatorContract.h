@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace data {
@@ -30,6 +31,18 @@ inline constexpr const char* NO_CONFIG_NUMBER = "00";
 /// The configuration numbers the launcher writes a configuration for, ascending.
 inline constexpr std::array<std::string_view, 10> CONFIG_NUMBERS
     = { "01", "02", "03", "04", "05", "11", "20", "50", "51", "52" };
+
+/// The key of the configuration's swap list line for position `index`, 0 to
+/// MAX_DISKS - 1 (data/GameEntry.h): "diskimage0" .. "diskimage19". The swap list
+/// holds every disk of a game of more than four, for the emulator's menu.
+inline std::string SwapListKey(int index)
+{
+    return "diskimage" + std::to_string(index);
+}
+
+/// Not the old emulator's own: the key of the line that gives the raw key code,
+/// two hexadecimal digits, that WHDLoad ends a game with.
+inline constexpr const char* WHDLOAD_QUIT_KEY = "whdload_quit_key";
 
 /// Whether `number` is one of CONFIG_NUMBERS, compared as text.
 constexpr bool HasConfigVariant(std::string_view number)

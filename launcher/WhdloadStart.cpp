@@ -1,5 +1,6 @@
 #include "launcher/WhdloadStart.h"
 
+#include "data/EmulatorContract.h"
 #include "data/GameEntry.h"
 #include "launcher/ConfigVariants.h"
 #include "launcher/IconToolTypes.h"
@@ -338,7 +339,7 @@ std::optional<WhdloadStart> PrepareWhdloadStart(const WhdloadServices& services,
         "filesystem2=rw,DH0:" + std::string(WHDLOAD_BOOT_VOLUME) + ":" + boot_folder + ",0",
         // The game's folder must never be booted from: it holds no start-up script.
         "filesystem2=rw,DH1:" + std::string(WHDLOAD_GAME_VOLUME) + ":" + game_folder + ",-128",
-        "whdload_quit_key=" + TwoHexDigits(quit_key),
+        std::string(data::WHDLOAD_QUIT_KEY) + "=" + TwoHexDigits(quit_key),
     };
     return start;
 }

@@ -22,11 +22,6 @@ void SetValue(std::vector<std::string>& lines, int index, const std::string& val
 
 } // namespace
 
-std::string SwapListKey(int index)
-{
-    return "diskimage" + std::to_string(index);
-}
-
 bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& workspace,
     const std::string& config_number, const DiskPaths& disk_paths, const std::string& drive_count, bool fullscreen,
     platform::Label& status, const std::vector<std::string>& hard_drive_lines,
@@ -84,7 +79,7 @@ bool WriteEmulatorConfig(platform::FileSystem& files, const ConfigWorkspace& wor
     }
     // Behind the template, so that every template line keeps its index.
     for (std::size_t index = 0; index < swap_list.size() && index < static_cast<std::size_t>(data::MAX_DISKS); ++index)
-        memo1.push_back(SwapListKey(static_cast<int>(index)) + "=" + swap_list[index]);
+        memo1.push_back(data::SwapListKey(static_cast<int>(index)) + "=" + swap_list[index]);
 
     try {
         WriteConfigFile(files, workspace.app_dir + data::CONFIG_FILE, memo1);

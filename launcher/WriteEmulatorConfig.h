@@ -20,17 +20,13 @@ struct ConfigWorkspace {
     const std::vector<std::string>& memo2; ///< the pristine copy
 };
 
-/// The key of the emulator's swap list line for position `index` (0 to 19):
-/// "diskimage0" .. "diskimage19".
-std::string SwapListKey(int index);
-
 /// Writes the program folder's "tmp.uae" for one launch through `files`: a fresh
 /// working copy (`memo1`) of the pristine template (`memo2`), the fullscreen
 /// option, the Kickstart file, disks and drive count of `config_number`'s row and
 /// its further changes. A start from hard drives (a WHDLoad game) gives
 /// `hard_drive_lines`: they are appended after the template's lines, and the
 /// machine gets WHDLOAD_FAST_MEMORY_MB of fast memory. A game of more than four
-/// disks gives `swap_list`: one line SwapListKey(i) "=" path follows for each of
+/// disks gives `swap_list`: one line data::SwapListKey(i) "=" path follows for each of
 /// its disks. Without either the file is the template's 91 lines. Returns whether
 /// the file was written; the working copy is
 /// then left as written, on any other outcome it equals the template again.
