@@ -10,6 +10,10 @@ namespace testing_support {
 /// for it; its exit code, or -1 when it could not be started or did not exit.
 int RunProgram(const std::vector<std::string>& arguments);
 
+/// Whether an executable file `program` lies in one of the folders of PATH, as
+/// the shell would find it.
+bool ProgramOnPath(const std::string& program);
+
 /// The colour of the test picture at (x, y): red left and blue right inside the
 /// 224 x 179 area, green outside it, so that scaling or a shifted crop shows.
 std::array<unsigned char, 3> PatternColour(int x, int y);

@@ -22,7 +22,7 @@ class LhasaReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (testing_support::RunProgram({ "sh", "-c", "command -v jlha >/dev/null" }) != 0)
+        if (!testing_support::ProgramOnPath("jlha"))
             GTEST_SKIP() << "jlha (jlha-utils) is not installed: no LHA archive can be made";
         std::mt19937 random(26);
         noise.resize(1 << 20);

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -20,18 +17,6 @@ using testing_support::ReadFile;
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
     return { text.begin(), text.end() };
-}
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / program))
-            return true;
-    }
-    return false;
 }
 
 TEST(BootBlockTest, ChecksumOfTheAmigaDos13InstallBlockIsTheOneItCarries)
@@ -57,7 +42,8 @@ TEST(BootBlockTest, AssembledCodeIsTheKnownOne)
 
 TEST(BootBlockTest, CommittedBytesAndListingMatchTheSource)
 {
-    if (!OnPath("m68k-linux-gnu-as") || !OnPath("m68k-linux-gnu-objcopy"))
+    if (!testing_support::ProgramOnPath("m68k-linux-gnu-as")
+        || !testing_support::ProgramOnPath("m68k-linux-gnu-objcopy"))
         GTEST_SKIP() << "binutils-m68k-linux-gnu is not installed: BootBlock.s was not reassembled";
     testing_support::TempFolder folder;
     const std::string source = std::string(ZARVO_DEMO_DATA_SOURCE_DIR) + "/BootBlock.s";

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,18 +12,6 @@ using testing_support::ReadFile;
 const unsigned char STAND_IN[] = {
 #include "tools/whdload_standin/StandIn.inc"
 };
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / program))
-            return true;
-    }
-    return false;
-}
 
 // The executable's frame as AmigaDOS loads it: one code hunk whose size the
 // header and the hunk agree on, and the hunk end right after the code.
@@ -51,7 +36,8 @@ TEST(StandInTest, IsOneCodeHunkExecutable)
 
 TEST(StandInTest, CommittedBytesAndListingMatchTheSource)
 {
-    if (!OnPath("m68k-linux-gnu-as") || !OnPath("m68k-linux-gnu-objcopy"))
+    if (!testing_support::ProgramOnPath("m68k-linux-gnu-as")
+        || !testing_support::ProgramOnPath("m68k-linux-gnu-objcopy"))
         GTEST_SKIP() << "binutils-m68k-linux-gnu is not installed: StandIn.s was not reassembled";
     testing_support::TempFolder folder;
     const std::string source_dir = std::string(ZARVO_SOURCE_DIR) + "/tools/whdload_standin";
