@@ -325,4 +325,12 @@ TEST_F(PackedImagesTest, ADmsIsKnownByItsDiskAndByItsOwnCrc)
     // Without xdms, a DMS is known by its own CRC-32 alone.
     const std::string own_only = Scan(dms, ".dms", { false, nullptr }, &messages);
     EXPECT_EQ(own_only, "[O]\r\nOwn=<root>own.adf\r\n\r\n");
+
+    // Installing xdms later unpacks what a scan without it cached.
+    scanner::ScanCache without(FAR_FUTURE_NS);
+    EXPECT_EQ(Scan(dms, ".dms", { true, &without, 2, nullptr }), own_only);
+    scanner::ScanCache with(FAR_FUTURE_NS);
+    with.Load(without.Serialise());
+    EXPECT_EQ(Scan(dms, ".dms", { true, &with, 2, &xdms }, &messages), expected);
+    EXPECT_EQ(messages.size(), 1u) << "the damaged one is unpacked again";
 }
