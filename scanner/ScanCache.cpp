@@ -369,12 +369,12 @@ bool ScanCache::Changed() const
 }
 
 template <typename Value>
-std::optional<Value> ScanCache::Reuse(
-    Records<Value>& records, const std::string& path, const platform::FileStat& status)
+std::optional<Value> ScanCache::Reuse(Records<Value>& records, const std::string& path,
+    const platform::FileStat& status, const std::function<bool(const Value&)>& stale)
 {
     const std::lock_guard lock(m_mutex);
     const auto loaded = records.loaded.find(path);
-    if (loaded == records.loaded.end() || loaded->second.status != status)
+    if (loaded == records.loaded.end() || loaded->second.status != status || (stale && stale(loaded->second.value)))
         return std::nullopt;
     if (Settled(status))
         records.kept.insert_or_assign(path, loaded->second);
@@ -407,35 +407,30 @@ std::optional<uint32_t> ScanCache::ImageCrc(const std::string& path, const std::
 
 std::optional<ImageCrcs> ScanCache::ImageCrcsOf(const std::string& path,
     const std::optional<platform::FileStat>& status, const std::function<std::optional<ImageCrcs>()>& read,
-    bool keep_read)
+    const std::function<bool(const ImageCrcs&)>& stale)
 {
     if (!IsOfType(status, platform::FileType::File))
         return read();
-    if (std::optional<ImageCrcs> crcs = Reuse(m_images, path, *status))
+    if (std::optional<ImageCrcs> crcs = Reuse(m_images, path, *status, stale))
         return crcs;
     const std::optional<ImageCrcs> crcs = read();
-    if (crcs && keep_read)
+    if (crcs)
         Keep(m_images, path, *status, *crcs);
     return crcs;
 }
 
 platform::ZipDirectory ScanCache::ArchiveDirectory(const std::string& path,
-    const std::optional<platform::FileStat>& status, const std::function<platform::ZipDirectory()>& read)
+    const std::optional<platform::FileStat>& status, const std::function<platform::ZipDirectory()>& read,
+    const std::function<bool(const std::vector<platform::ZipDirEntry>&)>& stale)
 {
     if (!IsOfType(status, platform::FileType::File))
         return read();
-    if (std::optional<std::vector<platform::ZipDirEntry>> entries = Reuse(m_archives, path, *status))
+    if (std::optional<std::vector<platform::ZipDirEntry>> entries = Reuse(m_archives, path, *status, stale))
         return { std::move(*entries), {} };
     platform::ZipDirectory directory = read();
     if (directory.error.empty())
         Keep(m_archives, path, *status, directory.entries);
     return directory;
-}
-
-void ScanCache::ForgetArchive(const std::string& path)
-{
-    const std::lock_guard lock(m_mutex);
-    m_archives.kept.erase(path);
 }
 
 std::vector<platform::FolderEntry> ScanCache::FolderListing(const std::string& path,
@@ -459,10 +454,11 @@ std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::File
     const auto read = [&] { return ReadImageCrcs(path, files, dms, between); };
     if (cache == nullptr)
         return read();
+    const bool unpackable = dms != nullptr && ImageKindOf(path) == ImageKind::DiskMasher;
     // The status is taken before reading, so that a change during the read
     // shows as a different status next time.
     return cache->ImageCrcsOf(
-        path, files.Stat(path), read, dms != nullptr || ImageKindOf(path) != ImageKind::DiskMasher);
+        path, files.Stat(path), read, [unpackable](const ImageCrcs& crcs) { return unpackable && !crcs.file_crc; });
 }
 
 std::optional<uint32_t> CachedImageCrc32(
@@ -482,14 +478,13 @@ platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform:
     };
     if (cache == nullptr)
         return read();
-    platform::ZipDirectory directory = cache->ArchiveDirectory(path, files.Stat(path), read);
-    const bool dms_not_unpacked
-        = std::any_of(directory.entries.begin(), directory.entries.end(), [](const platform::ZipDirEntry& entry) {
-              return !entry.disk_crc32 && ImageKindOf(entry.name) == ImageKind::DiskMasher;
-          });
-    if (dms_not_unpacked)
-        cache->ForgetArchive(path);
-    return directory;
+    const auto lacks_disk_crc = [dms](const std::vector<platform::ZipDirEntry>& entries) {
+        return std::any_of(entries.begin(), entries.end(), [dms](const platform::ZipDirEntry& entry) {
+            const std::optional<ImageKind> kind = ImageKindOf(entry.name);
+            return !entry.disk_crc32 && (kind == ImageKind::Gzip || (kind == ImageKind::DiskMasher && dms != nullptr));
+        });
+    };
+    return cache->ArchiveDirectory(path, files.Stat(path), read, lacks_disk_crc);
 }
 
 int64_t SettledBeforeNow()

@@ -56,21 +56,20 @@ public:
 
     /// The CRC-32 of the image at `path`: the previous scan's when `status`, taken
     /// before, is still the file's, otherwise what `read` gives (nothing when the
-    /// read gave up). Keeps the CRC-32 for the next scan unless the read gave up or
-    /// threw, `status` is missing or another type's (a folder's for an image), or
-    /// the file changed too recently. Throws what `read` throws.
+    /// read gave up). A previous record is stale when `stale` (if given) says so
+    /// of its value, as when it lacks what this scan can read; it is read again. Keeps the CRC-32 for the next scan
+    /// unless the read gave up or threw, `status` is missing or another type's (a folder's for an image), or the file
+    /// changed too recently. Throws what `read` throws.
     std::optional<uint32_t> ImageCrc(const std::string& path, const std::optional<platform::FileStat>& status,
         const std::function<std::optional<uint32_t>()>& read);
-    /// ImageCrc() for an image matched by ImageCrcs (a ".dms" by two CRC-32s);
-    /// what `read` gives is kept only when `keep_read` is set.
+    /// ImageCrc() for an image matched by ImageCrcs (a ".dms" by two CRC-32s).
     std::optional<ImageCrcs> ImageCrcsOf(const std::string& path, const std::optional<platform::FileStat>& status,
-        const std::function<std::optional<ImageCrcs>()>& read, bool keep_read = true);
+        const std::function<std::optional<ImageCrcs>()>& read, const std::function<bool(const ImageCrcs&)>& stale = {});
     /// The directory of the archive at `path`, as ImageCrc() gives a CRC-32; a
     /// directory read with an error is not kept, so that its message comes again.
     platform::ZipDirectory ArchiveDirectory(const std::string& path, const std::optional<platform::FileStat>& status,
-        const std::function<platform::ZipDirectory()>& read);
-    /// Keeps no record of the archive at `path` for the next scan.
-    void ForgetArchive(const std::string& path);
+        const std::function<platform::ZipDirectory()>& read,
+        const std::function<bool(const std::vector<platform::ZipDirEntry>&)>& stale = {});
     /// The listing of the folder at `path`, as ImageCrc() gives a CRC-32. Not kept:
     /// an empty listing, which is also what a failed one gives, and a listing
     /// holding links, which lead to a folder or a file as their targets change,
@@ -93,10 +92,12 @@ private:
         std::map<std::string, Record<Value>> kept; ///< guarded by m_mutex during a scan
     };
 
-    /// The loaded value of `path` when the file still has `status`, kept again if
-    /// it is settled; nothing otherwise.
+    /// The loaded value of `path` when the file still has `status` and `stale`
+    /// (if given) does not hold for it, kept again if it is settled; nothing
+    /// otherwise.
     template <typename Value>
-    std::optional<Value> Reuse(Records<Value>& records, const std::string& path, const platform::FileStat& status);
+    std::optional<Value> Reuse(Records<Value>& records, const std::string& path, const platform::FileStat& status,
+        const std::function<bool(const Value&)>& stale = {});
     /// Keeps `value`, read while the file had `status`, if that is settled.
     template <typename Value>
     void Keep(Records<Value>& records, const std::string& path, const platform::FileStat& status, Value value);
@@ -113,8 +114,8 @@ private:
 
 /// ReadImageCrcs(path, files, dms, between) through `cache` (may be null), with
 /// the image's status taken before it is read; see ScanCache::ImageCrc(). A
-/// ".dms" read without `dms` is not kept (one the cache holds is still taken),
-/// so that a later scan with `dms` unpacks it.
+/// cached ".dms" known by its own CRC-32 alone, as a scan without `dms` keeps
+/// it, is read again when `dms` is given, so that it is unpacked.
 std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::FileSystem& files, ScanCache* cache,
     platform::DmsUnpacker* dms, const std::function<bool()>& between);
 
@@ -126,8 +127,10 @@ std::optional<uint32_t> CachedImageCrc32(
 /// ".dms") read from its content (zip.ReadEntry(), PackedImageCrcs()), through
 /// `cache` (may be null), with the archive's status taken before it is read; see
 /// ScanCache::ArchiveDirectory(). A packed entry that cannot be read or unpacked
-/// gives the directory an error (the first one) naming it, and keeps no disk CRC;
-/// an archive holding a ".dms" not unpacked for want of `dms` is not kept.
+/// gives the directory an error (the first one) naming it, and keeps no disk CRC.
+/// A cached directory is read again when it lacks a disk CRC-32 that can be
+/// read now: of an ".adz" (as an earlier version cached every archive), or of a
+/// ".dms" when `dms` is given.
 platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform::FileSystem& files,
     platform::ZipReader& zip, ScanCache* cache, platform::DmsUnpacker* dms = nullptr);
 

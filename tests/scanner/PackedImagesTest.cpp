@@ -225,7 +225,8 @@ protected:
             *messages = progress.messages;
         else
             EXPECT_EQ(progress.messages, std::vector<std::string> {});
-        std::string saved = ReadFile(collection.Path());
+        // A scan that matched nothing writes no collection.
+        std::string saved = files.IsFile(collection.Path()) ? ReadFile(collection.Path()) : std::string();
         saved = std::regex_replace(saved, std::regex(root), "<root>");
         return std::regex_replace(saved, std::regex(extension), ".adf");
     }
@@ -333,4 +334,53 @@ TEST_F(PackedImagesTest, ADmsIsKnownByItsDiskAndByItsOwnCrc)
     with.Load(without.Serialise());
     EXPECT_EQ(Scan(dms, ".dms", { true, &with, 2, &xdms }, &messages), expected);
     EXPECT_EQ(messages.size(), 1u) << "the damaged one is unpacked again";
+}
+
+TEST_F(PackedImagesTest, AZipCachedWithoutTheDiskCrcOfItsAdzIsReadAgain)
+{
+    // An earlier version cached every zip by its directory alone: an ".adz" entry
+    // by the CRC-32 of the gzip file, which no game lists.
+    const std::string archive = trees.Path() + "g.zip";
+    const std::string disk = Disk(5);
+    TempFolder gzip_work;
+    WriteZip(archive, { { "g.adz", Gzip(gzip_work, disk) } });
+    scanner::ScanCache earlier(FAR_FUTURE_NS);
+    earlier.ArchiveDirectory(archive, files.Stat(archive), [&] { return zip.ReadDirectory(archive); });
+
+    std::string bytes = earlier.Serialise();
+    for (int scan = 1; scan <= 2; ++scan) {
+        SCOPED_TRACE(scan);
+        scanner::ScanCache cache(FAR_FUTURE_NS);
+        cache.Load(bytes);
+        const platform::ZipDirectory directory = scanner::CachedArchiveDirectory(archive, files, zip, &cache);
+        ASSERT_EQ(directory.entries.size(), 1u);
+        EXPECT_EQ(directory.entries[0].disk_crc32, CrcOf(disk));
+        EXPECT_EQ(cache.Changed(), scan == 1);
+        bytes = cache.Serialise();
+    }
+}
+
+TEST_F(PackedImagesTest, AScanWithoutXdmsKeepsEachDmsForTheNextScanWithoutIt)
+{
+    const std::string dms = trees.Path() + "dms/";
+    WriteTree(dms, ".dms", [](const std::string& disk) { return testing_support::StoredDms(disk); });
+    scanner::ScanCache first(FAR_FUTURE_NS);
+    const std::string expected = Scan(dms, ".dms", { true, &first, 2, nullptr });
+    scanner::ScanCache rescan(FAR_FUTURE_NS);
+    rescan.Load(first.Serialise());
+    EXPECT_EQ(Scan(dms, ".dms", { true, &rescan, 2, nullptr }), expected);
+    EXPECT_FALSE(rescan.Changed());
+
+    // The next scan without xdms takes every file from the cache.
+    scanner::ScanCache next(FAR_FUTURE_NS);
+    next.Load(rescan.Serialise());
+    const std::string loose = dms + "sub/" + Name(2) + " (Disk 1).dms";
+    EXPECT_EQ(scanner::CachedImageCrcs(loose, files, &next, nullptr, [] { return false; }),
+        (scanner::ImageCrcs { CrcOf(testing_support::StoredDms(GameDisk(2, 1))), std::nullopt }));
+    const std::string zipped = dms + "zipped/" + Name(0) + "1.zip";
+    const platform::ZipDirectory directory = next.ArchiveDirectory(zipped, files.Stat(zipped), [] {
+        ADD_FAILURE() << "read again";
+        return platform::ZipDirectory {};
+    });
+    EXPECT_EQ(directory.entries.size(), 1u);
 }
