@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,12 +60,19 @@ public:
     /// never writes outside `target_folder`.
     virtual std::string Extract(const ZipExtraction& extraction) = 0;
 
-    /// The content of file entry `position` of ReadDirectory(archive_path)'s
-    /// entries into `content`, when it holds at most `max_bytes`. Returns an
-    /// empty text on success, else a message naming the entry, the archive and
-    /// the reason; never throws. Safe to call from several threads at once.
-    virtual std::string ReadEntry(
-        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
+    /// Called with a file entry that ReadDirectoryWith() reads, as it stands in
+    /// the directory given back (it may be changed), and its content; or, when the
+    /// entry could not be read, an empty content and a message naming the entry,
+    /// the archive and the reason.
+    using EntryContent = std::function<void(ZipDirEntry& entry, const std::string& content, const std::string& error)>;
+
+    /// ReadDirectory(archive_path), and the content of each file entry that
+    /// `wanted` selects, when it holds at most `max_bytes`, handed to `take` in
+    /// the directory's order once the directory is read, all from one opening
+    /// of the archive. Never throws but what `take` throws. Safe to call from
+    /// several threads at once.
+    virtual ZipDirectory ReadDirectoryWith(const std::string& archive_path,
+        const std::function<bool(const ZipDirEntry&)>& wanted, std::uint64_t max_bytes, const EntryContent& take)
         = 0;
 
     /// Extract() of the first entry with the bare name `entry_name`, under that name.

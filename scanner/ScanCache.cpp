@@ -208,34 +208,38 @@ bool IsOfType(const std::optional<platform::FileStat>& status, platform::FileTyp
     return status && status->type == type;
 }
 
-/// Sets the disk CRC-32 of every packed entry of `directory`, read from the
-/// archive at `path`; the first entry that cannot be read or unpacked sets the
-/// directory's error, unless it has one.
-void ReadPackedEntries(
-    const std::string& path, platform::ZipReader& zip, platform::DmsUnpacker* dms, platform::ZipDirectory& directory)
+/// zip.ReadDirectory(path) with the disk CRC-32 of every packed entry, read in
+/// the same opening of the archive; the first entry that cannot be read or
+/// unpacked sets the directory's error, unless it has one.
+platform::ZipDirectory ReadWithPackedEntries(
+    const std::string& path, platform::ZipReader& zip, platform::DmsUnpacker* dms)
 {
-    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
-        platform::ZipDirEntry& entry = directory.entries[i];
+    const auto packed = [](const platform::ZipDirEntry& entry) {
         const std::optional<ImageKind> kind = ImageKindOf(entry.name);
-        if (!kind || *kind == ImageKind::Plain)
-            continue;
-        std::string content;
-        std::string error = zip.ReadEntry(path, i, platform::MAX_EXTRACTED_SIZE, content);
+        return kind && *kind != ImageKind::Plain;
+    };
+    std::string first_error;
+    const auto take = [&](platform::ZipDirEntry& entry, const std::string& content, std::string error) {
         if (error.empty()) {
+            const ImageKind kind = *ImageKindOf(entry.name);
             try {
-                const ImageCrcs crcs = PackedImageCrcs(*kind, content, dms);
+                const ImageCrcs crcs = PackedImageCrcs(kind, content, dms);
                 // A ".dms" that could not be unpacked has its own CRC-32 alone,
                 // which the entry holds already.
-                if (*kind == ImageKind::Gzip || crcs.file_crc)
+                if (kind == ImageKind::Gzip || crcs.file_crc)
                     entry.disk_crc32 = crcs.crc;
             } catch (const DamagedImage& damage) {
                 error = "Cannot read the packed disk image \"" + entry.name + "\" in the zip archive \"" + path
                     + "\": " + damage.what();
             }
         }
-        if (!error.empty() && directory.error.empty())
-            directory.error = std::move(error);
-    }
+        if (!error.empty() && first_error.empty())
+            first_error = std::move(error);
+    };
+    platform::ZipDirectory directory = zip.ReadDirectoryWith(path, packed, platform::MAX_EXTRACTED_SIZE, take);
+    if (directory.error.empty())
+        directory.error = std::move(first_error);
+    return directory;
 }
 
 } // namespace
@@ -471,11 +475,7 @@ std::optional<uint32_t> CachedImageCrc32(
 platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform::FileSystem& files,
     platform::ZipReader& zip, ScanCache* cache, platform::DmsUnpacker* dms)
 {
-    const auto read = [&] {
-        platform::ZipDirectory directory = zip.ReadDirectory(path);
-        ReadPackedEntries(path, zip, dms, directory);
-        return directory;
-    };
+    const auto read = [&] { return ReadWithPackedEntries(path, zip, dms); };
     if (cache == nullptr)
         return read();
     const auto lacks_disk_crc = [dms](const std::vector<platform::ZipDirEntry>& entries) {

@@ -124,7 +124,8 @@ std::optional<uint32_t> CachedImageCrc32(
     const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between);
 
 /// zip.ReadDirectory(path) with the disk CRC-32 of each packed entry (".adz",
-/// ".dms") read from its content (zip.ReadEntry(), PackedImageCrcs()), through
+/// ".dms") read from its content in the same opening of the archive
+/// (zip.ReadDirectoryWith(), PackedImageCrcs()), through
 /// `cache` (may be null), with the archive's status taken before it is read; see
 /// ScanCache::ArchiveDirectory(). A packed entry that cannot be read or unpacked
 /// gives the directory an error (the first one) naming it, and keeps no disk CRC.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <isa-l/crc.h>
 #include <memory>
 #include <optional>
@@ -186,11 +187,13 @@ std::string WithBackslashes(std::string name)
     return name;
 }
 
-/// Writes the whole entry to `fd` and checks what was written: its size against
-/// MAX_EXTRACTED_SIZE as it grows, and its CRC-32 against `expected_crc` at the
-/// end (libzip leaves that check out for some entries, empty ones among them).
-/// An empty text on success, else the reason.
-std::string CopyEntry(zip_file_t* entry, int fd, std::uint32_t expected_crc)
+/// Hands the whole entry to `write` block by block and checks what was handed:
+/// its size against `max_bytes` as it grows, and its CRC-32 against
+/// `expected_crc` at the end (libzip leaves that check out for some entries,
+/// empty ones among them). An empty text on success, else the reason, which may
+/// be what `write` gave.
+std::string CopyEntry(zip_file_t* entry, std::uint32_t expected_crc, std::uint64_t max_bytes,
+    const std::function<std::string(const char* data, std::size_t size)>& write)
 {
     std::vector<unsigned char> buffer(65536);
     std::uint64_t total = 0;
@@ -202,12 +205,31 @@ std::string CopyEntry(zip_file_t* entry, int fd, std::uint32_t expected_crc)
         if (got == 0)
             return crc == expected_crc ? std::string() : ReasonOfCode(ZIP_ER_CRC);
         total += static_cast<std::uint64_t>(got);
-        if (total > MAX_EXTRACTED_SIZE)
+        if (total > max_bytes)
             return TOO_LARGE;
         crc = crc32_gzip_refl(crc, buffer.data(), static_cast<std::uint64_t>(got));
-        if (const int error = WriteAll(fd, reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got)))
-            return std::strerror(error);
+        std::string reason = write(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got));
+        if (!reason.empty())
+            return reason;
     }
+}
+
+/// The content of entry `index` of `archive` into `content`, when it holds at
+/// most `max_bytes`; an empty text on success, else the reason.
+std::string ReadContent(zip_t* archive, zip_uint64_t index, std::uint64_t max_bytes, std::string& content)
+{
+    zip_stat_t info;
+    if (zip_stat_index(archive, index, 0, &info) != 0)
+        return zip_error_strerror(zip_get_error(archive));
+    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > max_bytes)
+        return TOO_LARGE;
+    const EntryStream entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return zip_error_strerror(zip_get_error(archive));
+    return CopyEntry(entry.get(), info.crc, max_bytes, [&content](const char* data, std::size_t size) {
+        content.append(data, size);
+        return std::string();
+    });
 }
 
 /// The index of the entry to extract: of the file entries whose bare name is
@@ -246,6 +268,12 @@ bool IsPlainFileName(const std::string& name)
 
 ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
 {
+    return ReadDirectoryWith(archive_path, [](const ZipDirEntry&) { return false; }, 0, {});
+}
+
+ZipDirectory LibzipReader::ReadDirectoryWith(const std::string& archive_path,
+    const std::function<bool(const ZipDirEntry&)>& wanted, std::uint64_t max_bytes, const EntryContent& take)
+{
     ZipDirectory directory;
     const std::string failure = "Cannot read the zip archive \"" + archive_path + "\": ";
     ArchiveFile file;
@@ -263,6 +291,7 @@ ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
         directory.error = failure + reason;
         return directory;
     }
+    std::vector<zip_uint64_t> indices; // of the entries listed, in libzip's count
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t info;
@@ -276,63 +305,21 @@ ZipDirectory LibzipReader::ReadDirectory(const std::string& archive_path)
         if (IsFolderEntry(name))
             continue;
         directory.entries.push_back({ info.crc, WithBackslashes(name) });
+        indices.push_back(static_cast<zip_uint64_t>(index));
+    }
+    for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+        ZipDirEntry& entry = directory.entries[i];
+        if (!wanted(entry))
+            continue;
+        std::string content;
+        reason = ReadContent(archive.get(), indices[i], max_bytes, content);
+        if (reason.empty())
+            take(entry, content, {});
+        else
+            take(
+                entry, {}, "Cannot read \"" + entry.name + "\" in the zip archive \"" + archive_path + "\": " + reason);
     }
     return directory;
-}
-
-std::string LibzipReader::ReadEntry(
-    const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
-{
-    ArchiveFile file;
-    std::string reason;
-    Archive archive;
-    if (const int open_error = file.Open(archive_path))
-        reason = open_error == ENOENT ? ReasonOfCode(ZIP_ER_NOENT) : ReasonOfCode(ZIP_ER_OPEN, open_error);
-    else
-        archive = OpenArchive(file, reason);
-    // The file entries are counted as ReadDirectory() lists them.
-    std::string name;
-    zip_stat_t info {};
-    const zip_int64_t count = archive ? zip_get_num_entries(archive.get(), 0) : 0;
-    std::size_t listed = 0;
-    zip_int64_t found = -1;
-    for (zip_int64_t index = 0; index < count && found < 0; ++index) {
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &info) != 0) {
-            reason = zip_error_strerror(zip_get_error(archive.get()));
-            break;
-        }
-        if ((info.valid & ZIP_STAT_NAME) == 0 || (info.valid & ZIP_STAT_CRC) == 0 || IsFolderEntry(info.name))
-            continue;
-        if (listed++ == position) {
-            found = index;
-            name = WithBackslashes(info.name);
-        }
-    }
-    const std::string failure = "Cannot read \"" + name + "\" in the zip archive \"" + archive_path + "\": ";
-    if (found < 0)
-        return failure + (reason.empty() ? ReasonOfCode(ZIP_ER_NOENT) : reason);
-    if ((info.valid & ZIP_STAT_SIZE) != 0 && info.size > max_bytes)
-        return failure + TOO_LARGE;
-    const EntryStream entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(found), 0));
-    if (!entry)
-        return failure + zip_error_strerror(zip_get_error(archive.get()));
-    content.clear();
-    std::vector<unsigned char> buffer(65536);
-    std::uint32_t crc = 0;
-    for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
-        if (got < 0)
-            return failure + zip_error_strerror(zip_file_get_error(entry.get()));
-        if (got == 0)
-            break;
-        if (content.size() + static_cast<std::uint64_t>(got) > max_bytes)
-            return failure + TOO_LARGE;
-        crc = crc32_gzip_refl(crc, buffer.data(), static_cast<std::uint64_t>(got));
-        content.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got));
-    }
-    if (crc != info.crc)
-        return failure + ReasonOfCode(ZIP_ER_CRC);
-    return {};
 }
 
 std::string LibzipReader::Extract(const ZipExtraction& extraction)
@@ -379,7 +366,10 @@ std::string LibzipReader::Extract(const ZipExtraction& extraction)
     if (fd < 0)
         return failure + std::strerror(errno);
     ::fchmod(fd, NewFileMode());
-    reason = CopyEntry(entry.get(), fd, info.crc);
+    reason = CopyEntry(entry.get(), info.crc, MAX_EXTRACTED_SIZE, [fd](const char* data, std::size_t size) {
+        const int error = WriteAll(fd, data, size);
+        return error == 0 ? std::string() : std::string(std::strerror(error));
+    });
     if (::close(fd) != 0 && reason.empty())
         reason = std::strerror(errno);
     if (reason.empty() && ::rename(temp_path.c_str(), (folder + target_name).c_str()) != 0)

@@ -17,10 +17,12 @@ public:
     /// An entry name that is empty, "." or "..", and such a target name or one
     /// holding a "/", are refused.
     std::string Extract(const ZipExtraction& extraction) override;
-    /// Failures give "Cannot read "<entry>" in the zip archive "<path>": <reason>";
-    /// the content is checked against the entry's CRC-32.
-    std::string ReadEntry(
-        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content) override;
+    /// An entry that cannot be read gives "Cannot read "<entry>" in the zip
+    /// archive "<path>": <reason>"; each content is checked against the entry's
+    /// CRC-32.
+    ZipDirectory ReadDirectoryWith(const std::string& archive_path,
+        const std::function<bool(const ZipDirEntry&)>& wanted, std::uint64_t max_bytes,
+        const EntryContent& take) override;
 };
 
 } // namespace platform::linux_desktop

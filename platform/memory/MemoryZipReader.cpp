@@ -8,16 +8,20 @@ ZipDirectory MemoryZipReader::ReadDirectory(const std::string& archive_path)
     return found == directories.end() ? ZipDirectory {} : found->second;
 }
 
-std::string MemoryZipReader::ReadEntry(
-    const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content)
+ZipDirectory MemoryZipReader::ReadDirectoryWith(const std::string& archive_path,
+    const std::function<bool(const ZipDirEntry&)>& wanted, std::uint64_t max_bytes, const EntryContent& take)
 {
-    const ZipDirectory directory = ReadDirectory(archive_path);
-    const std::string name = position < directory.entries.size() ? directory.entries[position].name : std::string();
-    const auto found = contents.find({ archive_path, name });
-    if (found == contents.end() || found->second.size() > max_bytes)
-        return "Cannot read \"" + name + "\" in the zip archive \"" + archive_path + "\"";
-    content = found->second;
-    return {};
+    ZipDirectory directory = ReadDirectory(archive_path);
+    for (ZipDirEntry& entry : directory.entries) {
+        if (!wanted(entry))
+            continue;
+        const auto found = contents.find({ archive_path, entry.name });
+        if (found == contents.end() || found->second.size() > max_bytes)
+            take(entry, {}, "Cannot read \"" + entry.name + "\" in the zip archive \"" + archive_path + "\"");
+        else
+            take(entry, found->second, {});
+    }
+    return directory;
 }
 
 std::string MemoryZipReader::Extract(const ZipExtraction& extraction)

@@ -26,10 +26,11 @@ public:
     /// name (the entry name when none is given).
     std::string Extract(const ZipExtraction& extraction) override;
 
-    /// The content set in `contents` for the entry's name in that archive; an
-    /// error naming the entry when none is set.
-    std::string ReadEntry(
-        const std::string& archive_path, std::size_t position, std::uint64_t max_bytes, std::string& content) override;
+    /// Each wanted entry's content as set in `contents` for its name in that
+    /// archive; an error naming the entry when none is set or it is too large.
+    ZipDirectory ReadDirectoryWith(const std::string& archive_path,
+        const std::function<bool(const ZipDirEntry&)>& wanted, std::uint64_t max_bytes,
+        const EntryContent& take) override;
 
     std::map<std::string, ZipDirectory> directories;
     /// Entry contents by archive path and entry name (as in the directory).

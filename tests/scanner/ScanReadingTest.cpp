@@ -117,13 +117,15 @@ private:
 /// The zip reader, counting the directories read.
 class WatchedZips : public platform::linux_desktop::LibzipReader {
 public:
-    platform::ZipDirectory ReadDirectory(const std::string& archive_path) override
+    platform::ZipDirectory ReadDirectoryWith(const std::string& archive_path,
+        const std::function<bool(const platform::ZipDirEntry&)>& wanted, std::uint64_t max_bytes,
+        const EntryContent& take) override
     {
         {
             const std::lock_guard lock(m_mutex);
             read.insert(archive_path);
         }
-        return LibzipReader::ReadDirectory(archive_path);
+        return LibzipReader::ReadDirectoryWith(archive_path, wanted, max_bytes, take);
     }
     std::set<std::string> Read()
     {

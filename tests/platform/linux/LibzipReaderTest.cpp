@@ -366,23 +366,40 @@ TEST(LibzipReaderTest, TheCrc32OfEveryEntryIsCheckedEvenWhenItIsEmpty)
     EXPECT_TRUE(TreeOf(folder.Path() + "ziptmp").empty());
 }
 
-TEST(LibzipReaderTest, AnEntryIsReadByItsPlaceInTheDirectoryWithinItsLimit)
+TEST(LibzipReaderTest, TheWantedEntriesAreReadWithTheDirectoryWithinTheirLimit)
 {
     TempFolder folder;
     const std::string archive = folder.Path() + "games.zip";
-    testing_support::WriteZip(archive, { { "docs/", "" }, { "a.adz", "first" }, { "b/b.dms", "second entry" } });
+    testing_support::WriteZip(
+        archive, { { "docs/", "" }, { "a.adz", "first" }, { "b/b.dms", "second entry" }, { "c.dms", "third" } });
     platform::linux_desktop::LibzipReader reader;
-    std::string content;
+    // Each entry taken: its name, then its content or the error.
+    std::vector<std::pair<std::string, std::string>> taken;
+    const auto take = [&](platform::ZipDirEntry& entry, const std::string& content, const std::string& error) {
+        taken.emplace_back(entry.name, error.empty() ? content : error);
+        entry.disk_crc32 = 7;
+    };
+    const auto dms = [](const platform::ZipDirEntry& entry) { return entry.name.ends_with(".dms"); };
 
-    EXPECT_EQ(reader.ReadEntry(archive, 1, 100, content), "");
-    EXPECT_EQ(content, "second entry") << "the folder entry is not counted, as in the directory";
-    EXPECT_EQ(reader.ReadEntry(archive, 1, 5, content),
-        "Cannot read \"b\\b.dms\" in the zip archive \"" + archive
-            + "\": the entry holds more than 64 MiB, far more than any floppy disk image");
-    EXPECT_EQ(reader.ReadEntry(archive, 2, 100, content),
-        "Cannot read \"\" in the zip archive \"" + archive + "\": No such file");
-    EXPECT_EQ(reader.ReadEntry(folder.Path() + "none.zip", 0, 100, content),
-        "Cannot read \"\" in the zip archive \"" + folder.Path() + "none.zip\": No such file");
+    const platform::ZipDirectory directory = reader.ReadDirectoryWith(archive, dms, 100, take);
+    EXPECT_EQ(taken,
+        (std::vector<std::pair<std::string, std::string>> { { "b\\b.dms", "second entry" }, { "c.dms", "third" } }));
+    ASSERT_EQ(directory.entries.size(), 3u) << "the folder entry is not listed";
+    EXPECT_EQ(directory.entries[0].disk_crc32, std::nullopt);
+    EXPECT_EQ(directory.entries[1].disk_crc32, 7u) << "the entry taken is the directory's";
+    EXPECT_EQ(directory.error, "");
+
+    taken.clear();
+    reader.ReadDirectoryWith(archive, dms, 5, take);
+    EXPECT_EQ(taken,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "b\\b.dms",
+                "Cannot read \"b\\b.dms\" in the zip archive \"" + archive
+                    + "\": the entry holds more than 64 MiB, far more than any floppy disk image" },
+            { "c.dms", "third" } }));
+    taken.clear();
+    EXPECT_EQ(reader.ReadDirectoryWith(folder.Path() + "none.zip", dms, 100, take).entries.size(), 0u);
+    EXPECT_TRUE(taken.empty());
 
     // The CRC-32 is checked: d.adf claims 12345678.
     const std::string bad = folder.Path() + "d.zip";
@@ -391,6 +408,9 @@ TEST(LibzipReaderTest, AnEntryIsReadByItsPlaceInTheDirectoryWithinItsLimit)
         + bad + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     PatchOnlyEntry(bad, 14, 16, 0x12345678u);
-    EXPECT_EQ(
-        reader.ReadEntry(bad, 0, 100, content), "Cannot read \"d.adf\" in the zip archive \"" + bad + "\": CRC error");
+    reader.ReadDirectoryWith(
+        bad, [](const platform::ZipDirEntry&) { return true; }, 100, take);
+    EXPECT_EQ(taken,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "d.adf", "Cannot read \"d.adf\" in the zip archive \"" + bad + "\": CRC error" } }));
 }
