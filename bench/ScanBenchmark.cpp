@@ -265,7 +265,7 @@ public:
         std::vector<platform::ZipDirEntry> entries;
         parts.emplace_back("status and cache look-up, loose images", Seconds([&] {
             for (const std::string& path : box)
-                crcs.push_back(*scanner::CachedImageCrc32(path, files, &cache, [] { return true; }));
+                crcs.push_back(scanner::CachedImageCrcs(path, files, &cache, nullptr, [] { return true; })->crc);
         }));
         parts.emplace_back("status and cache look-up, archives", Seconds([&] {
             for (const std::string& path : boxzip)

@@ -465,13 +465,6 @@ std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::File
         path, files.Stat(path), read, [unpackable](const ImageCrcs& crcs) { return unpackable && !crcs.file_crc; });
 }
 
-std::optional<uint32_t> CachedImageCrc32(
-    const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between)
-{
-    const std::optional<ImageCrcs> crcs = CachedImageCrcs(path, files, cache, nullptr, between);
-    return crcs ? std::optional<uint32_t>(crcs->crc) : std::nullopt;
-}
-
 platform::ZipDirectory CachedArchiveDirectory(const std::string& path, platform::FileSystem& files,
     platform::ZipReader& zip, ScanCache* cache, platform::DmsUnpacker* dms)
 {

@@ -119,10 +119,6 @@ private:
 std::optional<ImageCrcs> CachedImageCrcs(const std::string& path, platform::FileSystem& files, ScanCache* cache,
     platform::DmsUnpacker* dms, const std::function<bool()>& between);
 
-/// The CRC-32 that CachedImageCrcs() matches first.
-std::optional<uint32_t> CachedImageCrc32(
-    const std::string& path, platform::FileSystem& files, ScanCache* cache, const std::function<bool()>& between);
-
 /// zip.ReadDirectory(path) with the disk CRC-32 of each packed entry (".adz",
 /// ".dms") read from its content in the same opening of the archive
 /// (zip.ReadDirectoryWith(), PackedImageCrcs()), through

@@ -21,8 +21,8 @@ namespace scanner {
 unsigned DefaultReadingThreads();
 
 /// Reads the files of a scan on worker threads, ahead of the window's thread
-/// that takes the results in list order: first the CRC-32 of every loose image
-/// (CachedImageCrc32), then the directory of every archive
+/// that takes the results in list order: first the CRC-32s of every loose image
+/// (CachedImageCrcs), then the directory of every archive
 /// (CachedArchiveDirectory). Each worker takes the next file not yet started and
 /// reads it whole, so there is one hand-over per file. Taking the result of an
 /// image that could not be read raises the error, as reading it on the window's

@@ -58,7 +58,9 @@ bool IsOnPath(const std::string& tool)
         std::size_t end = folders.find(':', begin);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string candidate = folders.substr(begin, end - begin) + "/" + tool;
+        // An empty folder is the current one, as for the shell and execvp().
+        const std::string folder = end == begin ? std::string(".") : folders.substr(begin, end - begin);
+        const std::string candidate = folder + "/" + tool;
         if (access(candidate.c_str(), X_OK) == 0)
             return true;
         begin = end + 1;

@@ -16,7 +16,8 @@ struct UaeHandler {
     std::vector<std::string> command; ///< program path and arguments; the file's path follows them
 };
 
-/// Whether an executable file named `tool` lies in a folder of $PATH.
+/// Whether an executable file named `tool` lies in a folder of $PATH (an empty
+/// entry being the current folder).
 bool IsOnPath(const std::string& tool);
 
 /// Makes `handler` the desktop's handler of ".uae" files for `xdg_data_home`: a

@@ -1,5 +1,7 @@
 #include "platform/linux/XdmsUnpacker.h"
 
+#include "platform/linux/DesktopHandler.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/RegularFile.h"
 
 #include <cerrno>
@@ -58,18 +60,7 @@ int WriteNewFile(const std::string& path, const std::string& content)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    std::size_t written = 0;
-    int error = 0;
-    while (written < content.size()) {
-        const ssize_t got = ::write(fd, content.data() + written, content.size() - written);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : EIO;
-            break;
-        }
-        written += static_cast<std::size_t>(got);
-    }
+    int error = WriteAll(fd, content.data(), content.size());
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
@@ -135,17 +126,7 @@ XdmsUnpacker::XdmsUnpacker(std::string program, std::chrono::milliseconds time_l
 
 std::unique_ptr<XdmsUnpacker> XdmsUnpacker::IfInstalled()
 {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder = end == start ? std::string(".") : folders.substr(start, end - start);
-        if (::access((folder + "/xdms").c_str(), X_OK) == 0)
-            return std::make_unique<XdmsUnpacker>();
-        start = end + 1;
-    }
-    return nullptr;
+    return IsOnPath("xdms") ? std::make_unique<XdmsUnpacker>() : nullptr;
 }
 
 DmsUnpacked XdmsUnpacker::Unpack(const std::string& packed, std::size_t max_disk_bytes)
