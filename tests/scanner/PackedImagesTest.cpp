@@ -101,6 +101,10 @@ TEST(GzipDiskCrcTest, TheTrailerNamesAFloppyAndAnythingElseIsDecompressed)
             scanner::GzipReading::Inflated },
         { "not a floppy's size", Gzip(folder, small), small, scanner::GzipReading::Inflated },
         { "an empty disk", Gzip(folder, ""), "", scanner::GzipReading::Inflated },
+        // The last trailer names a floppy, but the members before it make the file
+        // too long for one.
+        { "a high-density member before a double-density one", Gzip(folder, hd) + dd_gz, hd + dd,
+            scanner::GzipReading::Inflated },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +131,10 @@ TEST(GzipDiskCrcTest, TheTrailerNamesAFloppyAndAnythingElseIsDecompressed)
         { "a changed byte in the data", corrupt, "The data is corrupt \\(.+\\)" },
         { "a CRC-32 that does not match", wrong_crc, "The data is corrupt \\(incorrect data check\\)" },
         { "a second member cut short", dd_gz + dd_gz.substr(0, 100), "The file is truncated" },
+        // Too short to hold the floppy its trailer claims.
+        { "a bare header and a trailer claiming a floppy",
+            std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10) + std::string("\x12\x34\x56\x78\0\xc0\x0d\0", 8),
+            "The file is truncated" },
         { "more than the limit", Gzip(folder, std::string(platform::MAX_EXTRACTED_SIZE + 1, '\0')),
             "It holds more than 67108864 bytes" },
     };
