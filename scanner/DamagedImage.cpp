@@ -2,9 +2,9 @@
 
 namespace scanner {
 
-DamagedImage MakeDamagedImage(const std::string& path, const std::string& reason)
+DamagedImage MakeDamagedImage(const std::string& path, const DamagedImage& damage)
 {
-    return DamagedImage("Cannot read the packed disk image \"" + path + "\": " + reason);
+    return DamagedImage("Cannot read the packed disk image \"" + path + "\": " + damage.what(), damage.own_crc);
 }
 
 } // namespace scanner

@@ -128,6 +128,9 @@ Identified IdentifyDisks(platform::FileSystem& files, platform::ZipReader& zip, 
             result.unreadable.push_back(error.what());
         } catch (const DamagedImage& damage) {
             progress.ShowDamagedArchive(damage.what());
+            // As a zipped one, it is still matched by its own CRC-32.
+            if (damage.own_crc)
+                crcs = ImageCrcs { *damage.own_crc, std::nullopt };
         }
         if (!read || progress.StopRequested())
             return result;

@@ -49,7 +49,7 @@ ImageCrcs PackedImageCrcs(ImageKind kind, std::string_view packed, platform::Dms
             return { own, std::nullopt };
         const platform::DmsUnpacked unpacked = dms->Unpack(std::string(packed), platform::MAX_EXTRACTED_SIZE);
         if (!unpacked.error.empty())
-            throw DamagedImage(unpacked.error);
+            throw DamagedImage(unpacked.error, own);
         return { CrcOf(unpacked.disk), own };
     }
     return { CrcOf(packed), std::nullopt };
@@ -69,7 +69,7 @@ std::optional<ImageCrcs> ReadImageCrcs(const std::string& path, platform::FileSy
             return std::nullopt;
         return PackedImageCrcs(*kind, *packed, dms);
     } catch (const DamagedImage& damage) {
-        throw MakeDamagedImage(path, damage.what());
+        throw MakeDamagedImage(path, damage);
     }
 }
 

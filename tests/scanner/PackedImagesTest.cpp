@@ -392,3 +392,37 @@ TEST_F(PackedImagesTest, AScanWithoutXdmsKeepsEachDmsForTheNextScanWithoutIt)
     });
     EXPECT_EQ(directory.entries.size(), 1u);
 }
+
+TEST_F(PackedImagesTest, ADmsThatXdmsRefusesIsShownAndKnownByItsOwnCrcLooseOrZipped)
+{
+    if (RunProgram({ "xdms" }) < 0)
+        GTEST_SKIP() << "xdms is not installed";
+    const auto damaged = [](unsigned seed) {
+        std::string dms = testing_support::StoredDms(Disk(seed));
+        dms[3000] = static_cast<char>(dms[3000] ^ 1);
+        return dms;
+    };
+    const std::string loose = damaged(97);
+    const std::string zipped = damaged(96);
+    WriteFile(app.Path() + "zarvo.dat",
+        "[L]\r\nLoose=" + data::CrcText(CrcOf(loose)) + "0500001\r\n[Z]\r\nZipped=" + data::CrcText(CrcOf(zipped))
+            + "0500002\r\n");
+    boxcrc.clear();
+    data::IniStore(files, app.Path() + "zarvo.dat").ListAllLines(boxcrc);
+    const std::string root = trees.Path() + "damaged/";
+    WriteFile(root + "loose.dms", loose);
+    WriteZip(root + "zipped.zip", { { "zipped.dms", zipped } });
+
+    platform::linux_desktop::XdmsUnpacker xdms;
+    for (const bool overlapped : { false, true }) {
+        SCOPED_TRACE(overlapped ? "overlapped" : "on one thread");
+        std::vector<std::string> messages;
+        EXPECT_EQ(Scan(root, ".dms", { overlapped, nullptr, 2, &xdms }, &messages),
+            "[L]\r\nLoose=<root>loose.adf\r\n\r\n[Z]\r\nZipped=zipped.adf*<root>zipped.zip\r\n\r\n");
+        EXPECT_EQ(messages,
+            (std::vector<std::string> {
+                "Cannot read the packed disk image \"" + root + "loose.dms\": xdms: track data CRC error !",
+                "Cannot read the packed disk image \"zipped.dms\" in the zip archive \"" + root
+                    + "zipped.zip\": xdms: track data CRC error !" }));
+    }
+}
