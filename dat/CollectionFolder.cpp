@@ -46,6 +46,10 @@ void ReadImage(const std::string& path, platform::FileSystem& files, scanner::Sc
         folder.unread.push_back({ path, {}, error.what() });
     } catch (const scanner::DamagedImage& damage) {
         ++folder.images;
+        // A ".dms" that cannot be unpacked is still the file its own CRC-32
+        // names, as the scan matches it.
+        if (damage.own_crc)
+            folder.disks.push_back({ path, {}, *damage.own_crc, {}, std::nullopt });
         folder.unread.push_back({ path, {}, damage.what() });
     }
 }

@@ -52,9 +52,9 @@ TEST(ReportPackedImagesTest, PackedImagesAndArchivesCountAsDisks)
     files.AddFolder("/zarvo");
     files.AddFile("/zarvo/zarvo.dat",
         "[A]\r\nA game=" + data::CrcText(CrcOf(disk_a)) + "0500001\r\n[B]\r\nB game=" + data::CrcText(CrcOf(disk_b))
-            + "0500002\r\n[C]\r\nC game=" + data::CrcText(CrcOf(disk_c))
-            + "0500003\r\n[D]\r\nD game=" + data::CrcText(CrcOf(archive_d))
-            + "0500004\r\n[F]\r\nF game=" + data::CrcText(CrcOf("DMS! of F")) + "0500005\r\n");
+            + "0500002\r\n[C]\r\nC game=" + data::CrcText(CrcOf(disk_c)) + "0500003\r\n[D]\r\nD game="
+            + data::CrcText(CrcOf(archive_d)) + "0500004\r\n[F]\r\nF game=" + data::CrcText(CrcOf("DMS! of F"))
+            + "0500005\r\n[H]\r\nH game=" + data::CrcText(CrcOf("DMS! of H")) + "0500006\r\n");
     files.AddFile("/disks/a.adz", Gzip(disk_a));
     const std::string b_adz = Gzip(disk_b);
     zip.directories["/disks/b.zip"] = { { { CrcOf(b_adz), "b.adz" } }, {} };
@@ -67,6 +67,8 @@ TEST(ReportPackedImagesTest, PackedImagesAndArchivesCountAsDisks)
     files.AddFile("/disks/f.dms", "DMS! of F");
     dms.disks["DMS! of F"] = "disk of F";
     files.AddFile("/disks/g.dms", "DMS! of G");
+    // One that xdms refuses is damaged, and still the file its own CRC names, as the scan takes it.
+    files.AddFile("/disks/h.dms", "DMS! of H");
     dms.disks["DMS! of G"] = "disk of G";
     files.AddFile("/dats/g.dat",
         "<datafile><game name=\"G (1990)\"><rom name=\"G (1990).dms\" crc=\"" + data::CrcText(CrcOf("DMS! of G"))
@@ -81,15 +83,16 @@ TEST(ReportPackedImagesTest, PackedImagesAndArchivesCountAsDisks)
         << err.str();
 
     const std::string report = out.str();
-    EXPECT_NE(report.find("Complete games: 5\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Complete games: 6\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Unknown files: 0\n"), std::string::npos) << report;
     EXPECT_NE(report.find("G (1990) [" + data::CrcText(CrcOf("DMS! of G"))
                   + "]: its game \"G (1990)\" is not in the game database\n    /disks/g.dms\n"),
         std::string::npos)
         << report;
-    EXPECT_NE(report.find("Unreadable files: 1\n  /disks/e.adz: Cannot read the packed disk image \"/disks/e.adz\": "
-                          "Not a gzip file\n"),
+    EXPECT_NE(report.find("Unreadable files: 2\n  /disks/e.adz: Cannot read the packed disk image \"/disks/e.adz\": "
+                          "Not a gzip file\n  /disks/h.dms: Cannot read the packed disk image \"/disks/h.dms\": not a "
+                          "DMS file\n"),
         std::string::npos)
         << report;
-    EXPECT_NE(report.find("1 unreadable file; 6 disks read from 7 files\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("2 unreadable files; 7 disks read from 8 files\n"), std::string::npos) << report;
 }
